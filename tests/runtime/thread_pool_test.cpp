@@ -1,0 +1,125 @@
+#include "runtime/thread_pool.h"
+
+#include <gmock/gmock.h>
+#include <sched.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include "runtime/row_split.h"
+#include "support/pool.h"
+#include "support/status.h"
+
+namespace pixtune {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+
+TEST(ThreadPool, RunsEveryRowOnceAndNeverOnTheCaller) {
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const int threads : {2, 3, 64}) {
+        const test::Pool pool(threads);
+        for (const int rows : {0, 1, 10, 1000}) {
+            for (const int grain : {-1, 0, 1, 4, INT32_MAX}) {
+                std::vector<int> visits(rows);
+                ForRows(pool.GetWorkers(), rows, grain, [&](int first, int count, int worker) {
+                    EXPECT_NE(std::this_thread::get_id(), caller);
+                    EXPECT_LT(worker, threads);
+                    EXPECT_EQ(count, std::min(std::max(grain, 1), rows - first));
+                    for (int y = first; y < first + count; ++y) ++visits[y];
+                });
+                EXPECT_THAT(visits, Each(1));
+            }
+        }
+    }
+}
+
+TEST(ThreadPool, OneThreadMeansOneBandOnTheCaller) {
+    const test::Pool pool(1);
+    std::vector<int> bands;
+    ForRows(pool.GetWorkers(), 10, 4,
+            [&, caller = std::this_thread::get_id()](int, int count, int) {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                bands.push_back(count);
+            });
+    EXPECT_THAT(bands, ElementsAre(10));
+}
+
+TEST(ThreadPool, IdleWorkersStealFromOneThatIsStuck) {
+    const test::Pool pool(2);
+    std::latch othersDone(7);
+    ForRows(pool.GetWorkers(), 8, 1, [&](int row, int, int) {
+        if (row == 0) {
+            othersDone.wait();  // rows 1 to 3 lie behind this one in the same worker's range
+        } else {
+            othersDone.count_down();
+        }
+    });
+}
+
+TEST(ThreadPool, JobsFromSeveralThreadsTakeTurns) {
+    const test::Pool pool(4);
+    std::vector<int> visits(50);
+    {
+        std::vector<std::jthread> callers;
+        for (int i = 0; i < 4; ++i) {
+            callers.emplace_back([&] {
+                for (int job = 0; job < 100; ++job) {
+                    ForRows(pool.GetWorkers(), 50, 1, [&](int row, int, int) { ++visits[row]; });
+                }
+            });
+        }
+    }
+    EXPECT_THAT(visits, Each(400));
+}
+
+TEST(ThreadPool, WantsExactlyTheMemoryItAskedFor) {
+    int32_t size = 0;
+    int32_t alignment = 0;
+    EXPECT_EQ(THREADPOOL_GetMemSize(65, &size, &alignment), kErrArgument);
+    EXPECT_EQ(THREADPOOL_GetMemSize(-1, &size, &alignment), kErrArgument);
+    EXPECT_EQ(THREADPOOL_GetMemSize(2, nullptr, &alignment), kErrNullPointer);
+    ASSERT_EQ(THREADPOOL_GetMemSize(3, &size, &alignment), kOk);
+    EXPECT_EQ((size - 3 * 64) % 128, 0);
+
+    const test::GuardedBuffer memory(size + 128, test::Guard::kStart);
+    THREADPOOL_HANDLE* pool = nullptr;
+    EXPECT_EQ(THREADPOOL_Create(3, memory.data(), size + 1, 128, &pool), kErrArgument);
+    EXPECT_EQ(THREADPOOL_Create(3, memory.data(), size, 64, &pool), kErrArgument);
+    EXPECT_EQ(THREADPOOL_Create(3, memory.data() + 64, size, 128, &pool), kErrArgument);
+    EXPECT_EQ(THREADPOOL_Create(3, nullptr, size, 128, &pool), kErrNullPointer);
+    EXPECT_EQ(THREADPOOL_Destroy(pool), kErrNullPointer);
+
+    int32_t workers = 0;
+    ASSERT_EQ(THREADPOOL_GetThreadNum(test::Pool(0).Handle(), &workers), kOk);
+    EXPECT_EQ(workers, THREADPOOL_GetProcessorNum());
+}
+
+TEST(ThreadPool, PinsWorkersToTheMasksProcessorsInTurn) {
+    const test::Pool pool(4);
+    EXPECT_EQ(THREADPOOL_SetAffinity(pool.Handle(), 0, 3), kErrRange);
+    EXPECT_EQ(THREADPOOL_SetAffinity(pool.Handle(), 1, 3), kErrProcessType);
+    if (const int processors = THREADPOOL_GetProcessorNum(); processors < 64) {
+        EXPECT_EQ(THREADPOOL_SetAffinity(pool.Handle(), uint64_t{1} << processors, 1), kErrRange);
+    }
+
+    cpu_set_t allowed;
+    sched_getaffinity(0, sizeof(allowed), &allowed);
+    if (!CPU_ISSET(0, &allowed) || !CPU_ISSET(2, &allowed))
+        GTEST_SKIP() << "needs processors 0 and 2";
+    ASSERT_EQ(THREADPOOL_SetAffinity(pool.Handle(), 0b101, kAffinityPinned), kOk);
+    std::latch allRunning(4);
+    std::vector<int> processorOf(4);
+    ForRows(pool.GetWorkers(), 4, 1, [&](int, int, int worker) {
+        processorOf[worker] = sched_getcpu();
+        allRunning.arrive_and_wait();
+    });
+    EXPECT_THAT(processorOf, ElementsAre(0, 2, 0, 2));
+    sched_setaffinity(0, sizeof(allowed), &allowed);
+}
+
+}  // namespace
+}  // namespace pixtune
