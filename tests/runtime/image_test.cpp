@@ -1,4 +1,5 @@
 #include "support/image.h"
+#include "support/cpu.h"
 
 #include "runtime/plane_copy.h"
 #include "support/status.h"
@@ -84,6 +85,23 @@ TEST(PlaneCopy, SplitsMergesAndCopiesARegion) {
     ALG_CopyRowsRGB8(region, copied.View());
     EXPECT_TRUE(test::SameSamples(merged.View(), region));
     EXPECT_TRUE(test::SameSamples(copied.View(), region));
+}
+
+TEST(PlaneCopy, SplitsAndMergesEveryWidthOnEveryPath) {
+    test::ForEachCpuPath([](CpuPath) {
+        for (const int width : {1, 31, 32, 33, 48, 65}) {
+            const auto packed = Image<uint8_t, 3>::Random(width, 2, 0, 255);
+            const Image<uint8_t> planes[] = {{width, 2}, {width, 2}, {width, 2}};
+            ALG_SplitRGB8(packed.View(), {planes[0].View(), planes[1].View(), planes[2].View()});
+            const auto gathered = Image<uint8_t, 3>::Generate(
+                width, 2, [&](int x, int y, int channel) { return planes[channel].At(x, y); });
+            EXPECT_TRUE(test::SameSamples(gathered, packed));
+
+            const Image<uint8_t, 3> merged(width, 2);
+            ALG_MergeRGB8({planes[0].View(), planes[1].View(), planes[2].View()}, merged.View());
+            EXPECT_TRUE(test::SameSamples(merged, packed));
+        }
+    });
 }
 
 }  // namespace
