@@ -1,0 +1,66 @@
+#include "dispatch.h"
+
+#include "nearest/nearest.h"
+
+namespace pixtune::cfa {
+namespace {
+
+const MethodKernels* KernelsOf(int32_t method) {
+    switch (method) {
+        case kMethodNearest: return &kNearestKernels;
+        default: return nullptr;
+    }
+}
+
+void DispatchBayer(const MethodKernels& method, const DemosaicJob& job) {
+    const PathKernels& kernels = method[job.format.GetLayout()];
+    const CpuPath path = CurrentCpuPath();
+    if (!job.format.blueFirst) {
+        kernels.For(path)(job);
+    } else if (path == CpuPath::kPortable && kernels.portableBlueFirst != nullptr) {
+        kernels.portableBlueFirst(job);
+    } else {
+        kernels.For(path)(job.WithRedAndBlueExchanged());
+    }
+}
+
+// The cell R B / G G has kernels of its own, which serve every processor and only one layout.
+Status DispatchRbgg(int32_t method, const DemosaicJob& job) {
+    if (job.format.GetLayout() != k8uToRgb8) return kErrArgument;
+    switch (method) {
+        case kMethodNearest:
+            (job.format.blueFirst ? CFA_DemosaicNearest8uToBgr8Phase4
+                                  : CFA_DemosaicNearest8uToRgb8Phase4)(job);
+            return kOk;
+        default: return kErrArgument;
+    }
+}
+
+}  // namespace
+
+DemosaicJob MakeJob(const KRAISP_IMAGE& source, const KRAISP_IMAGE& destination,
+                    const CfaRunParam& run, MemoryBlock workBuffer) {
+    return {.source = source.pPlane[0],
+            .destination = destination.pPlane[0],
+            .size = source.Size(),
+            .format = DecodeAlgrDataType(run.AlgrDataType),
+            .phase = static_cast<Phase>(run.BayerPhase),
+            .filter = static_cast<Filter>(run.FilterType),
+            .workers = run.workers,
+            .workBuffer = workBuffer};
+}
+
+Status CFA_Demosaic(const KRAISP_IMAGE& source, const KRAISP_IMAGE* destination,
+                    const CfaRunParam& run, MemoryBlock workBuffer) {
+    if (destination == nullptr) return kErrNullPointer;
+    if (destination->pPlane[0] == nullptr) return kErrImageNull;
+
+    const DemosaicJob job = MakeJob(source, *destination, run, workBuffer);
+    if (job.phase == kPhaseRbgg) return DispatchRbgg(run.Method, job);
+    const MethodKernels* kernels = KernelsOf(run.Method);
+    if (kernels == nullptr) return kErrArgument;
+    DispatchBayer(*kernels, job);
+    return kOk;
+}
+
+}  // namespace pixtune::cfa

@@ -1,0 +1,31 @@
+// What holds for every demosaic method.
+#include "fixture.h"
+
+namespace pixtune::cfa {
+namespace {
+
+class EveryMethod : public testing::TestWithParam<DemosaicMethod> {};
+
+Picture Plain(KRAISP_SIZE size, int shift) {
+    return Paint(size.nWidth, size.nHeight, [&](int, int) {
+        return Color{200 << shift, 120 << shift, 40 << shift};
+    });
+}
+
+TEST_P(EveryMethod, KeepsAConstantColourAtEveryPixel) {
+    test::ForEachCpuPath([](CpuPath) {
+        ForEachFormatAndPhase({.method = GetParam()}, [](const Options& options) {
+            const int up = options.depth - 8;
+            const int down = DescribeDataType(options.output).depth == 8 ? up : 0;
+            for (const KRAISP_SIZE size : {KRAISP_SIZE{52, 30}, KRAISP_SIZE{53, 31}}) {
+                const Mosaic mosaic = Sample(Plain(size, up), options.phase);
+                ASSERT_TRUE(SameSamples(Demosaic(options, mosaic), Plain(size, up - down)));
+            }
+        });
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryMethod, testing::Values(kMethodNearest));
+
+}  // namespace
+}  // namespace pixtune::cfa
