@@ -6,6 +6,10 @@
 namespace pixtune::noise_filter {
 namespace {
 
+constexpr int WholeUnits(int factor) {
+    return factor / kUnit * kUnit;
+}
+
 template <class T>
 void SigmaMap(const Workers& workers, Plane<const T> means, Plane<int16_t> levels,
               const NoiseLevels& table) {
@@ -18,27 +22,24 @@ void SigmaMap(const Workers& workers, Plane<const T> means, Plane<int16_t> level
 
 }  // namespace
 
-NoiseLevels NoiseLevels::Scaled(NoiseCurve curve, int noiseCorrect) {
-    NoiseLevels result;
+NoiseLevels::NoiseLevels(NoiseCurve curve, int noiseCorrect, int64_t limit) {
     for (int i = 0; i < kCurvePoints; ++i) {
         const int64_t sigma = std::max(curve[i], 0) >> kCurveShift;
-        result.levels_[i] = sigma * noiseCorrect >> kUnitShift;
+        levels_[i] = std::min(sigma * noiseCorrect >> kUnitShift, limit);
+        max_ = std::max(max_, levels_[i]);
     }
-    return result;
+}
+
+NoiseLevels NoiseLevels::Scaled(NoiseCurve curve, int noiseCorrect) {
+    return {curve, noiseCorrect, INT64_MAX};
 }
 
 NoiseLevels NoiseLevels::WholeMultiple(NoiseCurve curve, int noiseCorrect) {
-    return Scaled(curve, noiseCorrect / kUnit * kUnit);
+    return {curve, WholeUnits(noiseCorrect), INT64_MAX};
 }
 
 NoiseLevels NoiseLevels::WholeMultiple16(NoiseCurve curve, int noiseCorrect) {
-    NoiseLevels result = WholeMultiple(curve, noiseCorrect);
-    for (int64_t& level : result.levels_) level = std::min<int64_t>(level, INT16_MAX);
-    return result;
-}
-
-int64_t NoiseLevels::Max() const {
-    return *std::max_element(levels_.begin(), levels_.end());
+    return {curve, WholeUnits(noiseCorrect), INT16_MAX};
 }
 
 void DENOISE_SigmaMap8(const Workers& workers, Plane<const uint8_t> means, Plane<int16_t> levels,

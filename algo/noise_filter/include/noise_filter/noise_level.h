@@ -34,10 +34,13 @@ public:
     static NoiseLevels WholeMultiple16(NoiseCurve curve, int noiseCorrect);
 
     [[nodiscard]] int64_t operator[](int brightness) const { return levels_[brightness]; }
-    [[nodiscard]] int64_t Max() const;
+    [[nodiscard]] int64_t Max() const { return max_; }
 
 private:
+    NoiseLevels(NoiseCurve curve, int noiseCorrect, int64_t limit);
+
     std::array<int64_t, kCurvePoints> levels_{};
+    int64_t max_ = 0;
 };
 
 // The level of NoiseLevels::WholeMultiple16 at every pixel of a plane of box means.
