@@ -1,5 +1,6 @@
 #include "dispatch.h"
 
+#include "bilinear/bilinear.h"
 #include "nearest/nearest.h"
 
 namespace pixtune::cfa {
@@ -8,6 +9,7 @@ namespace {
 const MethodKernels* KernelsOf(int32_t method) {
     switch (method) {
         case kMethodNearest: return &kNearestKernels;
+        case kMethodBilinear: return &kBilinearKernels;
         default: return nullptr;
     }
 }

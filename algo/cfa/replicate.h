@@ -58,11 +58,15 @@ void ReplicateCells(const DemosaicJob& job, int y, int first, int end) {
 // The width of the frame, in pixels.
 inline constexpr int kFrame = 4;
 
+constexpr bool IsFrameRow(int y, int height) {
+    return y < kFrame || y >= height - kFrame;
+}
+
 // Writes the part of the frame that lies in output row `y`.
 template <class In, class Out, int Channels>
 void FillBorderRow(const DemosaicJob& job, int y) {
     const int width = job.size.nWidth;
-    if (y < kFrame || y >= job.size.nHeight - kFrame) {
+    if (IsFrameRow(y, job.size.nHeight)) {
         ReplicateCells<In, Out, Channels>(job, y, 0, width);
     } else {
         ReplicateCells<In, Out, Channels>(job, y, 0, kFrame);

@@ -67,6 +67,35 @@ Mosaic Sample(const Picture& scene, Phase phase) {
                             [&](int x, int y) { return scene.At(x, y, ChannelAt(phase, x, y)); });
 }
 
+void ForEachNoise(KRAISP_SIZE size, int depth, const std::function<void(const Mosaic&)>& body) {
+    const auto [width, height] = size;
+    const int max = MaxSample(depth);
+    body(Mosaic::Random(width, height, 0, max));
+    body(Mosaic::Random(width, height, 0, 3));
+    body(Mosaic::Random(width, height, max - 3, max));
+    if (InRange(depth, 10, 14)) body(Mosaic::Random(width, height, 0, UINT16_MAX));
+}
+
+void ExpectPathsAgree(DemosaicMethod method, std::initializer_list<KRAISP_SIZE> sizes) {
+    size_t turn = 0;
+    ForEachFormatAndPhase({.method = method}, [&](Options options) {
+        const KRAISP_SIZE size = sizes.begin()[turn++ % sizes.size()];
+        options.guard = turn % 3 == 0 ? test::Guard::kStart : test::Guard::kEnd;
+        Demosaicer demosaicer(options, size);
+        ForEachNoise(size, options.depth, [&](const Mosaic& mosaic) {
+            std::optional<Picture> portable;
+            test::ForEachCpuPath([&](CpuPath) {
+                Picture picture = demosaicer.Run(mosaic);
+                if (!portable) {
+                    portable = std::move(picture);
+                } else {
+                    EXPECT_TRUE(SameSamples(picture, *portable));
+                }
+            });
+        });
+    });
+}
+
 Demosaicer::Demosaicer(const Options& options, KRAISP_SIZE size)
     : Instance({size.nWidth, size.nHeight, kAllEnabled, options.threads}), options_(options) {
     Set(kKeyMethod, options.method);

@@ -50,6 +50,14 @@ Picture Paint(int width, int height, const std::function<Color(int x, int y)>& c
 // What a sensor of `phase` makes of a scene.
 Mosaic Sample(const Picture& scene, Phase phase);
 
+// Calls `body` with mosaics of noise: over the depth's range, near zero, near the maximum, and for
+// 10 to 14 bits over all that 16 bits can hold.
+void ForEachNoise(KRAISP_SIZE size, int depth, const std::function<void(const Mosaic&)>& body);
+
+// Expects every vector path to give the portable path's picture in every format and phase. The
+// sizes take turns, so an odd number of them pairs each with every phase.
+void ExpectPathsAgree(DemosaicMethod method, std::initializer_list<KRAISP_SIZE> sizes);
+
 // An instance for images up to `size`, with everything enabled and `options` configured.
 class Demosaicer : public Instance {
 public:

@@ -1,0 +1,100 @@
+// The vector form of the bilinear method's rows. Means are taken in lanes no wider than the
+// samples.
+#include <algorithm>
+
+#include "bilinear/bilinear.h"
+#include "replicate.h"
+#include "runtime/simd_targets.h"
+
+#define HWY_TARGET_INCLUDE "bilinear/bilinear_simd.cpp"
+#include <hwy/foreach_target.h>
+
+#include "pixel_store_simd.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace pixtune::cfa::HWY_NAMESPACE {
+
+// A sum of two samples, which would not fit its lanes: 2 * mean + remainder.
+template <class V>
+struct PairSum {
+    V mean;
+    V remainder;
+};
+
+template <class D, class T>
+HWY_INLINE PairSum<hn::Vec<D>> SumOfTwo(D d, const T* first, const T* second) {
+    const auto a = hn::LoadU(d, first);
+    const auto b = hn::LoadU(d, second);
+    const auto remainder = hn::And(hn::Xor(a, b), hn::Set(d, 1));
+    return {hn::Sub(hn::AverageRound(a, b), remainder), remainder};
+}
+
+// The mean of the two means rounds up only when both their remainders make up for it.
+template <class D, class V>
+HWY_INLINE V MeanOfFour(D d, PairSum<V> a, PairSum<V> b) {
+    const V odd = hn::And(hn::Xor(a.mean, b.mean), hn::Set(d, 1));
+    const V excess = hn::AndNot(hn::And(a.remainder, b.remainder), odd);
+    return hn::Sub(hn::AverageRound(a.mean, b.mean), excess);
+}
+
+template <class In, class Out, int Channels, bool RedRow>
+int InterpolateRow(const DemosaicJob& job, int y, int colorCol) {
+    const hn::ScalableTag<In> d;
+    const Plane<const In> mosaic = job.Mosaic<In>();
+    const In* const above = mosaic.Row(y - 1);
+    const In* const row = mosaic.Row(y);
+    const In* const below = mosaic.Row(y + 1);
+    Out* const output = job.Output<Out, Channels>().Row(y);
+    const int shift = job.format.Shift();
+    const auto max = hn::Set(d, static_cast<In>(job.format.Max()));
+    const auto isColor = hn::Eq(hn::And(hn::Iota(d, 0), hn::Set(d, 1)), hn::Set(d, colorCol));
+
+    // The last step starts at an even column, and leaves one for its neighbours on the right.
+    const int lanes = hn::Lanes(d);
+    const int lastStep = (mosaic.width - 1 - lanes) & ~1;
+    if (lastStep < kFrame) return kFrame;
+
+    for (int next = kFrame; next < mosaic.width - kFrame; next += lanes) {
+        const int x = std::min(next, lastStep);
+        const auto own = hn::LoadU(d, row + x);
+        const auto across = SumOfTwo(d, row + x - 1, row + x + 1);
+        const auto down = SumOfTwo(d, above + x, below + x);
+        const auto corners = MeanOfFour(d, SumOfTwo(d, above + x - 1, below + x - 1),
+                                        SumOfTwo(d, above + x + 1, below + x + 1));
+
+        const auto rowColor = hn::Min(hn::IfThenElse(isColor, own, across.mean), max);
+        const auto green = hn::Min(hn::IfThenElse(isColor, MeanOfFour(d, across, down), own), max);
+        const auto otherColor = hn::Min(hn::IfThenElse(isColor, corners, down.mean), max);
+        StorePixels<Channels>(RedRow ? rowColor : otherColor, green, RedRow ? otherColor : rowColor,
+                              shift, output + x * Channels);
+    }
+    return mosaic.width - kFrame;
+}
+
+template <class In, class Out, int Channels>
+int BilinearRow(const DemosaicJob& job, int y) {
+    const CfaPhaseLayout cell = CFA_GetPhaseLayout(job.phase);
+    return cell.IsRedRow(y) ? InterpolateRow<In, Out, Channels, true>(job, y, cell.ColorCol(y))
+                            : InterpolateRow<In, Out, Channels, false>(job, y, cell.ColorCol(y));
+}
+
+BilinearRowFn* BilinearRowOf(Layout layout) {
+    constexpr BilinearRowFn* kRows[kLayouts] = {
+        BilinearRow<uint8_t, uint8_t, 3>,   BilinearRow<uint16_t, uint8_t, 3>,
+        BilinearRow<uint16_t, uint16_t, 3>, BilinearRow<uint8_t, uint8_t, 4>,
+        BilinearRow<uint16_t, uint8_t, 4>,  BilinearRow<uint16_t, uint16_t, 4>};
+    return kRows[layout];
+}
+
+}  // namespace pixtune::cfa::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace pixtune::cfa {
+
+BilinearRowFn* VectorBilinearRow(CpuPath path, Layout layout) {
+    return PIXTUNE_SIMD_KERNEL(path, BilinearRowOf)(layout);
+}
+
+}  // namespace pixtune::cfa
+#endif

@@ -1,0 +1,166 @@
+// Sizing, creating and configuring an instance, and the checks of the demosaic call.
+#include "buffer_plans.h"
+#include "fixture.h"
+
+namespace pixtune::cfa {
+namespace {
+
+constexpr uint64_t kReserved = 0x20000;
+
+Status QuerySize(const KRACFA_CREATE_PARAM& param) {
+    MemTab table{};
+    return KRACFA_GetMemSize(&param, &table);
+}
+
+TEST(Create, RefusesABadRecord) {
+    const test::Pool pool(2);
+    const KRACFA_CREATE_PARAM records[] = {{3, 4, 1, 1},
+                                           {4, 3, 1, 1},
+                                           {4, 4, 0, 1},
+                                           {4, 4, 8, 1},
+                                           {4, 4, 1, 2, nullptr},
+                                           {4, 4, 1, 0, pool.Handle()},
+                                           {4, 4, 1, 3, pool.Handle()}};
+    for (const KRACFA_CREATE_PARAM& record : records) EXPECT_EQ(QuerySize(record), kErrCreateParam);
+    EXPECT_EQ(QuerySize({4, 4, 7, 2, pool.Handle()}), kOk);
+    EXPECT_EQ(KRACFA_GetMemSize(records, nullptr), kErrNullPointer);
+}
+
+TEST(Create, RefusesPlanesOfTwoToThe31Samples) {
+    EXPECT_EQ(QuerySize({65536, 65536, 1, 1}), kErrOverflow);
+    EXPECT_EQ(QuerySize({INT32_MAX, INT32_MAX, 1, 1}), kErrOverflow);
+    EXPECT_EQ(QuerySize({32752, 32752, 1, 1}), kErrOverflow);
+    EXPECT_EQ(QuerySize({32752, 32751, 1, 1}), kOk);
+}
+
+TEST(Create, NeedsTheReservedAreaAndTheLargestPlan) {
+    uint64_t bytes = 0;
+    EXPECT_EQ(CFA_GetBufferSizeH({100, 60}, bytes), kOk);
+    EXPECT_EQ(bytes, 5 * 14720U + 29440);
+
+    // The gradient method's plan, for 116 x 76: planes, pairs, lines, and the denoise scratch.
+    constexpr uint64_t kWork = 3 * 17664 + 35328 + 2 * 512 + (2 * 17664 + 512 + 9600 + 256);
+    const KRACFA_CREATE_PARAM param{100, 60, kEnableDemosaic, 1};
+    MemTab table{};
+    ASSERT_EQ(KRACFA_GetMemSize(&param, &table), kOk);
+    EXPECT_EQ(table[kPersistentEntry].nSize, 128U);
+    EXPECT_EQ(table[kScratchEntry].nSize, kReserved + kWork);
+
+    const auto blocks = test::Allocate(table);
+    KRACFA_HANDLE* handle = nullptr;
+    EXPECT_EQ(KRACFA_Create(&param, &table, &handle), kOk);
+    EXPECT_EQ(handle, table[kPersistentEntry].pBase);
+    for (const int entry : {kPersistentEntry, kScratchEntry}) {
+        MemTab tooSmall = table;
+        --tooSmall[entry].nSize;
+        EXPECT_EQ(KRACFA_Create(&param, &tooSmall, &handle), kErrMemTooSmall);
+    }
+}
+
+TEST(Keys, HaveTheirRangesAndGates) {
+    const struct {
+        uint32_t key;
+        int32_t max;
+        bool forDemosaic;
+        bool forDds;
+    } keys[] = {{0x03010001, 5, true, false},     {0x03010002, 4, true, true},
+                {0x03010003, 35, true, true},     {0x03010004, 1, true, false},
+                {0x03010101, 12800, false, true}, {0x03010102, 128, false, true}};
+    Instance demosaic({4, 4, kEnableDemosaic, 1});
+    Instance dds({4, 4, kEnableDds, 1});
+    for (const auto& [key, max, forDemosaic, forDds] : keys) {
+        EXPECT_EQ(demosaic.TrySet(key, max), forDemosaic ? kOk : kErrKey) << key;
+        EXPECT_EQ(dds.TrySet(key, max), forDds ? kOk : kErrKey) << key;
+        Instance& owner = forDemosaic ? demosaic : dds;
+        EXPECT_EQ(owner.TrySet(key, max + 1), kErrRange) << key;
+        EXPECT_EQ(owner.TrySet(key, -1), kErrRange) << key;
+    }
+}
+
+TEST(Keys, DefaultToBilinearFromGrbg8) {
+    const Mosaic mosaic = Mosaic::Random(12, 12, 0, 255);
+    Demosaicer reset({kMethodNearest, kPhaseBggr}, mosaic.Size());
+    reset.Set(kKeyAlgrDataType, 20);
+    EXPECT_EQ(KRACFA_SetConfig(reset.Handle(), kConfigDefaults, nullptr, 0), kOk);
+    EXPECT_TRUE(SameSamples(reset.Run(mosaic), Demosaic({kMethodBilinear, kPhaseGrbg}, mosaic)));
+}
+
+TEST(Keys, NumberTheFormats) {
+    constexpr int kNone = -1;
+    constexpr KRAISP_DATA_TYPE kOutputs[] = {kRgb8, kRgba8, kRgb16, kRgba16, kBgr8, kBgra16};
+    const struct {
+        int depth;
+        int types[6];
+    } rows[] = {{8, {2, 5, kNone, kNone, 20, kNone}},
+                {10, {1, 4, 7, 9, 19, 27}},
+                {12, {0, 3, 6, 8, 18, 26}},
+                {14, {14, 15, 16, 17, 32, 35}},
+                {16, {10, 11, 12, 13, 28, 31}}};
+    for (const auto& [depth, types] : rows) {
+        for (size_t i = 0; i < std::size(kOutputs); ++i) {
+            EXPECT_EQ(EncodeAlgrDataType(depth, kOutputs[i]).value_or(kNone), types[i]);
+        }
+    }
+    EXPECT_FALSE(EncodeAlgrDataType(8, kRgb8Planar));
+}
+
+class DemosaicCall : public testing::Test {
+protected:
+    Status Call() {
+        return instance.Process(kProcessDemosaic, KRACFA_IMAGE_PARAM{&source},
+                                KRACFA_IMAGE_PARAM{&destination});
+    }
+
+    Instance instance{{16, 16, kEnableDemosaic, 1}};
+    Mosaic mosaic = Mosaic::Flat(16, 16, 0);
+    test::Image<uint16_t, 4> output{16, 16};
+    KRAISP_IMAGE source = mosaic.Describe(kMono8);
+    KRAISP_IMAGE destination = output.Describe(kRgb8);
+};
+
+TEST_F(DemosaicCall, ChecksRecordsThenTypeThenSourceThenDestination) {
+    KRACFA_IMAGE_PARAM in{&source};
+    KRACFA_IMAGE_PARAM none{};
+    EXPECT_EQ(KRACFA_Process(instance.Handle(), 7, &in, 8, nullptr, 8), kErrNullPointer);
+    EXPECT_EQ(instance.Process(7, in, none), kErrProcessType);
+    EXPECT_EQ(instance.Process(kProcessRgbToMono, in, none), kErrProcessType);
+    EXPECT_EQ(instance.Process(kProcessDemosaic, in, source), kErrProcessSize);
+    EXPECT_EQ(instance.Process(kProcessDemosaic, none, in), kErrNullPointer);
+    EXPECT_EQ(instance.Process(kProcessDemosaic, in, none), kErrNullPointer);
+
+    destination.pPlane[0] = nullptr;
+    EXPECT_EQ(Call(), kErrImageNull);
+    source.nHeight = 17;
+    EXPECT_EQ(Call(), kErrImageSize);
+    source.enDataType = kMono12;
+    EXPECT_EQ(Call(), kErrDataType);
+}
+
+TEST_F(DemosaicCall, HasAMinimumSizeForEachMethod) {
+    constexpr int kMinSides[] = {4, 6};
+    for (int method = 0; method < std::ssize(kMinSides); ++method) {
+        instance.Set(kKeyMethod, method);
+        for (int32_t* side : {&source.nWidth, &source.nHeight}) {
+            *side = kMinSides[method] - 1;
+            EXPECT_EQ(Call(), kErrImageSize) << method;
+            *side = kMinSides[method];
+            EXPECT_EQ(Call(), kOk) << method;
+            *side = mosaic.Width();
+        }
+    }
+}
+
+TEST_F(DemosaicCall, ServesTheRbggCellOnlyFromEightBitsToThreeChannels) {
+    instance.Set(kKeyBayerPhase, kPhaseRbgg);
+    for (int method = 0; method <= kMethodH; ++method) {
+        instance.Set(kKeyMethod, method);
+        for (int type = 0; type < kAlgrDataTypes; ++type) {
+            instance.Set(kKeyAlgrDataType, type);
+            const bool served = method != kMethodBilinear && method != kMethodH && type % 18 == 2;
+            EXPECT_EQ(Call(), served ? kOk : kErrArgument) << method << ", " << type;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pixtune::cfa

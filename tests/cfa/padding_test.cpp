@@ -1,0 +1,33 @@
+// Mirrored margins.
+#include "padding.h"
+
+#include "fixture.h"
+
+namespace pixtune::cfa {
+namespace {
+
+constexpr int kMargin = 2;
+
+// Sample (x, y) of the 4 x 4 interior is 10 y + x, up to `max`.
+Mosaic Expected(int max) {
+    static constexpr int kSource[] = {2, 1, 0, 1, 2, 3, 2, 1};
+    return Mosaic::Generate(
+        8, 8, [&](int x, int y) { return std::min(10 * kSource[y] + kSource[x], max); });
+}
+
+TEST(Padding, MirrorsWithoutRepeatingTheEdgeAndLimitsSamples) {
+    const Mosaic source = Mosaic::Generate(4, 4, [](int x, int y) { return 10 * y + x; });
+    const Mosaic padded(8, 8);
+    CFA_MirrorPad(source.ConstView(), padded.View().Inset(kMargin), kMargin, 31);
+    EXPECT_TRUE(SameSamples(padded, Expected(31)));
+}
+
+TEST(Padding, RewritesAMarginFromTheInterior) {
+    const Mosaic padded =
+        Mosaic::Generate(8, 8, [](int x, int y) { return 10 * (y - kMargin) + x - kMargin; });
+    CFA_MirrorBorder(padded.View().Inset(kMargin), kMargin);
+    EXPECT_TRUE(SameSamples(padded, Expected(255)));
+}
+
+}  // namespace
+}  // namespace pixtune::cfa
