@@ -1,0 +1,27 @@
+// SWDCT: denoising by shrinkage in the DCT of overlapping 8 x 8 blocks, on the calling thread.
+#pragma once
+
+#include <cstdint>
+
+#include "job.h"
+
+namespace pixtune::denoise {
+
+struct DenoiseSwdctParam {
+    float fNoiseCorrectLum;  // factors on the profile's noise
+    float fNoiseCorrectChrom;
+    float fStrengthLum;  // the estimate's share of the output
+    float fStrengthChrom;
+    float fStrengthSharpen;  // factor on the detail that remains
+    int32_t nTwoStage;
+    ColorSpace nColorSpace;
+};
+
+uint64_t DENOISE_SwdctMemSize(KRAISP_SIZE maxSize);
+
+void DENOISE_SwdctMono8(const DenoiseJob& job, const DenoiseSwdctParam& param);
+void DENOISE_SwdctMonoHiBit(const DenoiseJob& job, const DenoiseSwdctParam& param);
+void DENOISE_SwdctRgbPlanar(const DenoiseJob& job, const DenoiseSwdctParam& param);
+void DENOISE_SwdctRgbPacked(const DenoiseJob& job, const DenoiseSwdctParam& param);
+
+}  // namespace pixtune::denoise
