@@ -17,16 +17,18 @@ constexpr int CellMember(int index, int parity, int count) {
     return member < count ? member : member - 2;
 }
 
-// Where one output row finds its colours: a source row, and a column within each cell.
+// Where an output row finds one of its colours: a source row, and a column within each cell.
+template <class In>
+struct CellSite {
+    const In* row;
+    int column;
+};
+
 template <class In>
 struct CellRows {
-    struct Site {
-        const In* row;
-        int column;
-    };
-    Site red;
-    Site green;
-    Site blue;
+    CellSite<In> red;
+    CellSite<In> green;
+    CellSite<In> blue;
 };
 
 template <class In>
@@ -46,13 +48,23 @@ void ReplicateCells(const DemosaicJob& job, int y, int first, int end) {
     const int max = job.format.Max();
     const int shift = job.format.Shift();
     Out* const output = job.Output<Out, Channels>().Row(y);
-    for (int x = first; x < end; ++x) {
-        const auto sample = [&](const typename CellRows<In>::Site& site) {
+
+    // Writes `count` pixels of one cell, from column `x` on.
+    const auto fill = [&](int x, int count) {
+        const auto sample = [&](const CellSite<In>& site) {
             return std::min<int>(site.row[CellMember(x, site.column, width)], max);
         };
-        StorePixel<Channels>(sample(rows.red), sample(rows.green), sample(rows.blue), shift,
-                             output + x * Channels);
-    }
+        const int red = sample(rows.red);
+        const int green = sample(rows.green);
+        const int blue = sample(rows.blue);
+        for (int i = 0; i < count; ++i) {
+            StorePixel<Channels>(red, green, blue, shift, output + (x + i) * Channels);
+        }
+    };
+    int x = first;
+    if (x % 2 != 0) fill(x++, 1);
+    for (; x + 1 < end; x += 2) fill(x, 2);
+    if (x < end) fill(x, 1);
 }
 
 // The width of the frame, in pixels.
