@@ -104,6 +104,18 @@ TEST(Keys, NumberTheFormats) {
     EXPECT_FALSE(EncodeAlgrDataType(8, kRgb8Planar));
 }
 
+// Pages that are never touched cost a host no memory.
+TEST(Scratch, IsLeftUntouchedByNearestAndBilinear) {
+    const Mosaic mosaic = Mosaic::Random(40, 12, 0, 255);
+    for (const DemosaicMethod method : {kMethodNearest, kMethodBilinear}) {
+        Demosaicer demosaicer({method}, mosaic.Size());
+        demosaicer.Run(mosaic);
+        const MemoryBlock scratch = demosaicer.Memory()[kScratchEntry].Block();
+        EXPECT_EQ(std::count(scratch.begin(), scratch.end(), std::byte{test::GuardedBuffer::kJunk}),
+                  std::ssize(scratch));
+    }
+}
+
 class DemosaicCall : public testing::Test {
 protected:
     Status Call() {

@@ -29,7 +29,8 @@ HWY_INLINE PairSum<hn::Vec<D>> SumOfTwo(D d, const T* first, const T* second) {
     return {hn::Sub(hn::AverageRound(a, b), remainder), remainder};
 }
 
-// The mean of the two means rounds up only when both their remainders make up for it.
+// The truncated mean of four samples. Half a unit in the mean of the two means counts only when
+// both pairs left a remainder.
 template <class D, class V>
 HWY_INLINE V MeanOfFour(D d, PairSum<V> a, PairSum<V> b) {
     const V odd = hn::And(hn::Xor(a.mean, b.mean), hn::Set(d, 1));
