@@ -24,6 +24,8 @@ struct Format {
     // The bits that a sample loses on its way to the output.
     [[nodiscard]] constexpr int Shift() const { return outputBits == 8 ? depth - 8 : 0; }
 
+    [[nodiscard]] constexpr int OutputMax() const { return Max() >> Shift(); }
+
     [[nodiscard]] constexpr Layout GetLayout() const {
         if (depth == 8) return channels == 3 ? k8uToRgb8 : k8uToRgba8;
         if (outputBits == 8) return channels == 3 ? k16uToRgb8 : k16uToRgba8;

@@ -1,7 +1,11 @@
 // The process call: its routes, and the handlers that check each type's records.
 #include "runtime/process.h"
 
+#include <algorithm>
+
+#include "color_stage/color_stage.h"
 #include "context.h"
+#include "convert/convert.h"
 #include "dispatch.h"
 
 namespace pixtune {
@@ -36,8 +40,62 @@ Status CFA_ProcDemosaic(KRACFA_HANDLE& handle, const KRACFA_IMAGE_PARAM& in,
     return CFA_Demosaic(*in.pImage, out.pImage, handle.RunParam(), handle.pWorkBuffer);
 }
 
+Status CFA_ProcDemosaicColor(KRACFA_HANDLE& handle, const KRACFA_COLOR_STAGE_PARAM& in,
+                             KRACFA_IMAGE_PARAM& out) {
+    PIXTUNE_TRY(CheckMosaic(handle, in.pImage, handle.Method));
+    PIXTUNE_TRY(CheckColorStage(in, DecodeAlgrDataType(handle.AlgrDataType)));
+    const CfaRunParam run = handle.RunParam();
+    PIXTUNE_TRY(CFA_Demosaic(*in.pImage, out.pImage, run, handle.pWorkBuffer));
+    RunColorStage(MakeJob(*in.pImage, *out.pImage, run, handle.pWorkBuffer), in, handle.pReserved);
+    return kOk;
+}
+
+// Whether `source` is packed 8-bit colour, and `destination` has `planes` planes to convert it to.
+Status CheckConversion(const KRACFA_HANDLE& handle, const KRAISP_IMAGE* source,
+                       const KRAISP_IMAGE* destination, int planes) {
+    PIXTUNE_TRY(ALG_CheckImage(source));
+    if (destination == nullptr) return kErrNullPointer;
+    if (std::count(destination->pPlane, destination->pPlane + planes, nullptr) != 0)
+        return kErrNullPointer;
+    if (source->enDataType != kRgb8 && source->enDataType != kBgr8) return kErrDataType;
+    return CheckSize(handle, *source, kMinSide);
+}
+
+// Gives `destination` the size of `packed`, and planes with as many pixels from row to row.
+void DescribeConverted(Plane<const uint8_t, 3> packed, KRAISP_DATA_TYPE type,
+                       KRAISP_IMAGE& destination) {
+    destination.enDataType = type;
+    destination.nWidth = packed.width;
+    destination.nHeight = packed.height;
+    std::fill_n(destination.nStride, DescribeDataType(type).Planes(), packed.stride / 3);
+}
+
+Status CFA_ProcRgbToMono(KRACFA_HANDLE& handle, const KRACFA_IMAGE_PARAM& in,
+                         KRACFA_IMAGE_PARAM& out) {
+    PIXTUNE_TRY(CheckConversion(handle, in.pImage, out.pImage, 1));
+    const auto packed = PlaneOf<const uint8_t, 3>(*in.pImage);
+    const bool blueFirst = in.pImage->enDataType == kBgr8;
+    DescribeConverted(packed, kMono8, *out.pImage);
+    CFA_RgbToMono(packed, blueFirst, PlaneOf<uint8_t>(*out.pImage), handle.GetWorkers());
+    return kOk;
+}
+
+Status CFA_ProcPackedToPlanar(KRACFA_HANDLE& handle, const KRACFA_IMAGE_PARAM& in,
+                              KRACFA_IMAGE_PARAM& out) {
+    PIXTUNE_TRY(CheckConversion(handle, in.pImage, out.pImage, 3));
+    const auto packed = PlaneOf<const uint8_t, 3>(*in.pImage);
+    DescribeConverted(packed, in.pImage->enDataType == kBgr8 ? kBgr8Planar : kRgb8Planar,
+                      *out.pImage);
+    const auto plane = [&](int index) { return PlaneOf<uint8_t>(*out.pImage, index); };
+    CFA_PackedToPlanar(packed, {plane(0), plane(1), plane(2)}, handle.GetWorkers());
+    return kOk;
+}
+
 constexpr ProcessRoute<KRACFA_HANDLE> kRoutes[] = {
     {kProcessDemosaic, kEnableDemosaic, Typed<CFA_ProcDemosaic>},
+    {kProcessDemosaicColor, kEnableDemosaic, Typed<CFA_ProcDemosaicColor>},
+    {kProcessRgbToMono, kEnableConvert, Typed<CFA_ProcRgbToMono>},
+    {kProcessPackedToPlanar, kEnableConvert, Typed<CFA_ProcPackedToPlanar>},
 };
 
 }  // namespace
