@@ -21,6 +21,40 @@ HWY_INLINE V AbsDiff(V a, V b) {
     return hn::Sub(hn::Max(a, b), hn::Min(a, b));
 }
 
+// A vector of `d` from samples that are as wide as its lanes or narrower.
+template <class D, class T>
+HWY_INLINE hn::Vec<D> LoadWidened(D d, const T* samples) {
+    const auto stored = hn::LoadU(hn::Rebind<T, D>(), samples);
+    if constexpr (sizeof(T) == sizeof(hn::TFromD<D>)) {
+        return hn::BitCast(d, stored);
+    } else {
+        return hn::PromoteTo(d, stored);
+    }
+}
+
+// The reverse. Lanes wider than the samples are taken as signed, and saturate.
+template <class V, class T>
+HWY_INLINE void StoreNarrowed(V values, T* samples) {
+    using D = hn::DFromV<V>;
+    const hn::Rebind<T, D> stored;
+    if constexpr (sizeof(T) == sizeof(hn::TFromD<D>)) {
+        hn::StoreU(hn::BitCast(stored, values), stored, samples);
+    } else {
+        hn::StoreU(hn::DemoteTo(stored, hn::BitCast(hn::RebindToSigned<D>(), values)), stored,
+                   samples);
+    }
+}
+
+// Truncates floats that are known to fit, without the three operations that ConvertTo spends on
+// those that do not.
+HWY_INLINE hn::Vec<hn::ScalableTag<int32_t>> TruncateToInt(hn::Vec<hn::ScalableTag<float>> values) {
+#if HWY_TARGET == HWY_AVX2
+    return {_mm256_cvttps_epi32(values.raw)};
+#else
+    return {_mm_cvttps_epi32(values.raw)};
+#endif
+}
+
 }  // namespace pixtune::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
