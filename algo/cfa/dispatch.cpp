@@ -1,7 +1,9 @@
 #include "dispatch.h"
 
 #include "bilinear/bilinear.h"
+#include "cfa_nh/cfa_nh.h"
 #include "nearest/nearest.h"
+#include "phase4/phase4.h"
 
 namespace pixtune::cfa {
 namespace {
@@ -10,7 +12,8 @@ const MethodKernels* KernelsOf(int32_t method) {
     switch (method) {
         case kMethodNearest: return &kNearestKernels;
         case kMethodBilinear: return &kBilinearKernels;
-        default: return nullptr;
+        case kMethodH: return nullptr;
+        default: return &kNhKernels;
     }
 }
 
@@ -34,11 +37,18 @@ Status DispatchRbgg(int32_t method, const DemosaicJob& job) {
             (job.format.blueFirst ? CFA_DemosaicNearest8uToBgr8Phase4
                                   : CFA_DemosaicNearest8uToRgb8Phase4)(job);
             return kOk;
-        default: return kErrArgument;
+        case kMethodBilinear:
+        case kMethodH: return kErrArgument;
+        default: CFA_DemosaicNH8uToRgb8Phase4(job); return kOk;
     }
 }
 
 }  // namespace
+
+Status CheckDestination(const KRAISP_IMAGE* destination) {
+    if (destination == nullptr) return kErrNullPointer;
+    return destination->pPlane[0] == nullptr ? kErrImageNull : kOk;
+}
 
 DemosaicJob MakeJob(const KRAISP_IMAGE& source, const KRAISP_IMAGE& destination,
                     const CfaRunParam& run, MemoryBlock workBuffer) {
@@ -54,8 +64,7 @@ DemosaicJob MakeJob(const KRAISP_IMAGE& source, const KRAISP_IMAGE& destination,
 
 Status CFA_Demosaic(const KRAISP_IMAGE& source, const KRAISP_IMAGE* destination,
                     const CfaRunParam& run, MemoryBlock workBuffer) {
-    if (destination == nullptr) return kErrNullPointer;
-    if (destination->pPlane[0] == nullptr) return kErrImageNull;
+    PIXTUNE_TRY(CheckDestination(destination));
 
     const DemosaicJob job = MakeJob(source, *destination, run, workBuffer);
     if (job.phase == kPhaseRbgg) return DispatchRbgg(run.Method, job);

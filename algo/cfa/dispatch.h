@@ -6,6 +6,9 @@
 
 namespace pixtune::cfa {
 
+// Of a demosaic's destination only the first plane pointer counts.
+Status CheckDestination(const KRAISP_IMAGE* destination);
+
 // The job of a call whose descriptors and settings have been checked. Its phase is the mosaic's.
 DemosaicJob MakeJob(const KRAISP_IMAGE& source, const KRAISP_IMAGE& destination,
                     const CfaRunParam& run, MemoryBlock workBuffer);

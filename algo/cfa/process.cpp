@@ -6,7 +6,9 @@
 #include "color_stage/color_stage.h"
 #include "context.h"
 #include "convert/convert.h"
+#include "dds/dds.h"
 #include "dispatch.h"
+#include "phase4/phase4.h"
 
 namespace pixtune {
 namespace cfa {
@@ -91,11 +93,40 @@ Status CFA_ProcPackedToPlanar(KRACFA_HANDLE& handle, const KRACFA_IMAGE_PARAM& i
     return kOk;
 }
 
+Status CFA_ProcDds(KRACFA_HANDLE& handle, const KRACFA_DDS_PARAM& in, KRACFA_IMAGE_PARAM& out) {
+    PIXTUNE_TRY(CheckMosaic(handle, in.pImage, kMethodNH));
+    if (in.pNoiseCurve == nullptr) return kErrNullPointer;
+    PIXTUNE_TRY(CheckDestination(out.pImage));
+
+    const CfaRunParam run = handle.RunParam();
+    const DemosaicJob job = MakeJob(*in.pImage, *out.pImage, run, handle.pWorkBuffer);
+    if (job.phase == kPhaseRbgg || job.format.depth == 14) return kErrArgument;
+    if (!InRange(in.PointNum, 1, kNoiseCurvePoints)) return kErrPointNum;
+    CFA_DispatchDds(job, {in.pNoiseCurve, run.NoiseCorrect, run.DenoiseStrength});
+    return kOk;
+}
+
+Status CFA_ProcHalfSize(KRACFA_HANDLE& handle, const KRACFA_IMAGE_PARAM& in,
+                        KRACFA_IMAGE_PARAM& out) {
+    PIXTUNE_TRY(ALG_CheckImage(in.pImage));
+    PIXTUNE_TRY(CheckSize(handle, *in.pImage, MinSideOf(kMethodNH)));
+    PIXTUNE_TRY(CheckDestination(out.pImage));
+
+    const DemosaicJob job = MakeJob(*in.pImage, *out.pImage, handle.RunParam(), handle.pWorkBuffer);
+    const bool formatServed = handle.AlgrDataType == EncodeAlgrDataType(8, kRgb8) ||
+                              handle.AlgrDataType == EncodeAlgrDataType(12, kRgb8);
+    if (job.phase != kPhaseRbgg || !formatServed || handle.Method < kMethodNH) return kErrArgument;
+    CFA_DispatchHalfSize(job, in.pImage->nStride[0], *out.pImage);
+    return kOk;
+}
+
 constexpr ProcessRoute<KRACFA_HANDLE> kRoutes[] = {
     {kProcessDemosaic, kEnableDemosaic, Typed<CFA_ProcDemosaic>},
     {kProcessDemosaicColor, kEnableDemosaic, Typed<CFA_ProcDemosaicColor>},
+    {kProcessDds, kEnableDds, Typed<CFA_ProcDds>},
     {kProcessRgbToMono, kEnableConvert, Typed<CFA_ProcRgbToMono>},
     {kProcessPackedToPlanar, kEnableConvert, Typed<CFA_ProcPackedToPlanar>},
+    {kProcessHalfSize, kEnableDemosaic, Typed<CFA_ProcHalfSize>},
 };
 
 }  // namespace

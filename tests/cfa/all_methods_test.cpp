@@ -26,7 +26,8 @@ TEST_P(EveryMethod, KeepsAConstantColourAtEveryPixel) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryMethod, testing::Values(kMethodNearest, kMethodBilinear));
+INSTANTIATE_TEST_SUITE_P(, EveryMethod,
+                         testing::Values(kMethodNearest, kMethodBilinear, kMethodNH));
 
 }  // namespace
 }  // namespace pixtune::cfa

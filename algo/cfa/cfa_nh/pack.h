@@ -1,0 +1,31 @@
+// The last step of CFA_NH: a row of each colour becomes a row of output pixels.
+#pragma once
+
+#include "pixel_store.h"
+#include "runtime/cpu_level.h"
+
+namespace pixtune::cfa {
+
+template <class T>
+struct RgbRow {
+    const T* red;
+    const T* green;
+    const T* blue;
+};
+
+// Writes columns `first` to `end` - 1 of the row `pixels`. `shift` is that of the Format.
+template <class In, class Out, int Channels>
+void CFA_PackNH(RgbRow<In> row, int first, int end, int shift, Out* pixels) {
+    for (int x = first; x < end; ++x) {
+        StorePixel<Channels>(row.red[x], row.green[x], row.blue[x], shift, pixels + x * Channels);
+    }
+}
+
+template <class In, class Out>
+using PackFn = void(RgbRow<In> row, int first, int end, int shift, Out* pixels);
+
+// The form for a path. All give the same samples.
+template <class In, class Out>
+PackFn<In, Out>* PackerFor(CpuPath path, int channels);
+
+}  // namespace pixtune::cfa

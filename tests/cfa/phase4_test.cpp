@@ -1,0 +1,83 @@
+// CFA_NH and the half-size output for the cell R B / G G.
+#include "nh_model.h"
+
+namespace pixtune::cfa {
+namespace {
+
+using test::Image;
+
+TEST(Phase4, RestoresARamp) {
+    const Picture ramp = Paint(30, 20, [](int x, int y) {
+        return Color{20 + 2 * x + y, 60 + x + 3 * y, 230 - 3 * x - y};
+    });
+    const Picture picture = Demosaic({kMethodNH, kPhaseRbgg}, Sample(ramp, kPhaseRbgg));
+    EXPECT_TRUE(test::SameSamples(picture.View().Inset(4), ramp.View().Inset(4)));
+}
+
+TEST(Phase4, MatchesTheModelInBothOrdersOnEveryPath) {
+    for (const KRAISP_DATA_TYPE output : {kRgb8, kBgr8}) {
+        for (const Filter filter : {kFilterNone, kFilterSmoothGreen}) {
+            const Options options{kMethodNH, kPhaseRbgg, 8, output, filter};
+            const KRAISP_SIZE size = output == kRgb8 ? KRAISP_SIZE{71, 21} : KRAISP_SIZE{12, 12};
+            ForEachNoise(size, 8, [&](const Mosaic& mosaic) {
+                test::ForEachCpuPath([&](CpuPath path) {
+                    EXPECT_TRUE(
+                        SameSamples(Demosaic(options, mosaic), ModelNh(options, path, mosaic)));
+                });
+            });
+        }
+    }
+}
+
+// The source's stride of 30 decides the output's, but its rows are read without gaps.
+template <class T>
+void ExpectCellMeans(int depth, int largestSample) {
+    const Mosaic mosaic = Mosaic::Random(27, 41, 0, largestSample);
+    const auto input = Image<T>::Generate(27, 41, [&](int x, int y) { return mosaic.At(x, y); });
+    const Image<uint8_t, 3> output(15, 20);
+    KRAISP_IMAGE source = input.Describe(kMono8);
+    source.nStride[0] = 30;
+    KRAISP_IMAGE destination{.pPlane = {output.Data()}};
+
+    Demosaicer demosaicer({kMethodNH, kPhaseRbgg, depth, kRgb8, kFilterSmoothGreen}, mosaic.Size());
+    ASSERT_EQ(demosaicer.Process(kProcessHalfSize, KRACFA_IMAGE_PARAM{&source},
+                                 KRACFA_IMAGE_PARAM{&destination}),
+              kOk);
+    EXPECT_EQ(destination.nStride[0], 45);
+
+    const Picture full = ModelNh({kMethodNH, kPhaseRbgg, depth, depth == 8 ? kRgb8 : kRgb16},
+                                 CpuPath::kPortable, mosaic);
+    const Picture expected = Picture::Generate(13, 20, [&](int x, int y, int c) {
+        const auto pair = [&](int row) {
+            return full.At(2 * x, row, c) + full.At(2 * x + 1, row, c);
+        };
+        return (pair(2 * y) + pair(2 * y + 1)) >> (2 + depth - 8);
+    });
+    EXPECT_TRUE(test::SameSamples(PlaneOf<uint8_t, 3>(destination), expected.View()));
+}
+
+TEST(HalfSize, AveragesEachWholeCellWithoutSmoothing) {
+    ExpectCellMeans<uint8_t>(8, 255);
+    ExpectCellMeans<uint16_t>(12, 4095);
+    ExpectCellMeans<uint16_t>(12, 9000);
+}
+
+TEST(HalfSize, RefusesOtherSettingsAndSmallImages) {
+    const Mosaic mosaic(12, 12);
+    const auto run = [&](const Options& options, int width = 12, bool withPlane = true) {
+        KRAISP_IMAGE source = DenseImage(kMono8, {width, 12}, mosaic.Data());
+        KRAISP_IMAGE destination{.pPlane = {withPlane ? mosaic.Data() : nullptr}};
+        return Demosaicer(options, mosaic.Size())
+            .Process(kProcessHalfSize, KRACFA_IMAGE_PARAM{&source},
+                     KRACFA_IMAGE_PARAM{&destination});
+    };
+    EXPECT_EQ(run({}, 11, false), kErrImageSize);
+    EXPECT_EQ(run({}, 12, false), kErrImageNull);
+    EXPECT_EQ(run({kMethodNH, kPhaseRggb}), kErrArgument);
+    EXPECT_EQ(run({kMethodNearest, kPhaseRbgg}), kErrArgument);
+    EXPECT_EQ(run({kMethodNH, kPhaseRbgg, 10}), kErrArgument);
+    EXPECT_EQ(run({kMethodNH, kPhaseRbgg, 8, kBgr8}), kErrArgument);
+}
+
+}  // namespace
+}  // namespace pixtune::cfa
