@@ -15,7 +15,7 @@ void SigmaMap(const Workers& workers, Plane<const T> means, Plane<int16_t> level
               const NoiseLevels& table) {
     ForRows(workers, means.height, [&](int first, int count, int /*worker*/) {
         for (int y = first; y < first + count; ++y) {
-            for (int x = 0; x < means.width; ++x) levels.Row(y)[x] = table[means.Row(y)[x]];
+            table.LookUp(means.Row(y), means.width, levels.Row(y));
         }
     });
 }
@@ -41,6 +41,14 @@ NoiseLevels NoiseLevels::WholeMultiple(NoiseCurve curve, int noiseCorrect) {
 NoiseLevels NoiseLevels::WholeMultiple16(NoiseCurve curve, int noiseCorrect) {
     return {curve, WholeUnits(noiseCorrect), INT16_MAX};
 }
+
+template <class T, class Level>
+void NoiseLevels::LookUp(const T* means, int count, Level* levels) const {
+    for (int x = 0; x < count; ++x) levels[x] = static_cast<Level>(levels_[means[x]]);
+}
+
+template void NoiseLevels::LookUp(const uint8_t*, int, int16_t*) const;
+template void NoiseLevels::LookUp(const uint16_t*, int, int32_t*) const;
 
 void DENOISE_SigmaMap8(const Workers& workers, Plane<const uint8_t> means, Plane<int16_t> levels,
                        NoiseCurve curve, int noiseCorrect) {

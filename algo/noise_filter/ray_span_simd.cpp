@@ -186,8 +186,7 @@ void FilterBlocks(RaySpan<T> span, const RayFilter& filter) {
     const int maxSample = MaxSample(filter.depth);
 
     hn::TFromD<decltype(d)> levels[kMaxSpan];
-    HWY_UNROLL(8)
-    for (int x = 0; x < span.count; ++x) levels[x] = filter.levels[span.boxMeans[x]];
+    filter.levels.LookUp(span.boxMeans, span.count, levels);
 
     const auto laneParity = hn::And(hn::Iota(d, 0), hn::Set(d, 1));
     for (int x = 0; x < span.count; x += lanes) {

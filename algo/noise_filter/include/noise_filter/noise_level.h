@@ -36,6 +36,10 @@ public:
     [[nodiscard]] int64_t operator[](int brightness) const { return levels_[brightness]; }
     [[nodiscard]] int64_t Max() const { return max_; }
 
+    // The level at each of `count` box means. A `Level` must hold Max().
+    template <class T, class Level>
+    void LookUp(const T* means, int count, Level* levels) const;
+
 private:
     NoiseLevels(NoiseCurve curve, int noiseCorrect, int64_t limit);
 
