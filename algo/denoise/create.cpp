@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <new>
 
+#include "bf/scratch.h"
 #include "context.h"
 #include "estimate/estimators.h"
 #include "profile/curve_read.h"
@@ -46,8 +47,12 @@ uint64_t ScratchBytes(const InstanceBase& instance) {
     } needs[] = {
         {kEnableBayerEstimation, DENOISE_NoiseEstBayerMemSize()},
         {kEnableBayerDenoise, DENOISE_SwwalshMemSize(size)},
+        {kEnableBayerDenoise, DENOISE_BfBayer8MemSize(size, instance.nThreadNum)},
+        {kEnableBayerDenoise, DENOISE_BfBayerHiBitMemSize(size, instance.nThreadNum)},
         {kEnableMonoRgbEstimation, DENOISE_NoiseEstMonoRgbMemSize(size)},
         {kEnableMonoRgbDenoise, DENOISE_SwdctMemSize(size)},
+        {kEnableMonoRgbDenoise, DENOISE_BfMonoRgbMemSize(size, instance.nThreadNum)},
+        {kEnableMonoRgbDenoise, DENOISE_BfMonoHiBitMemSize(size)},
         {kEnableCurveRead, DENOISE_ProfileCurveMemSize()},
     };
     uint64_t largest = kMemAlignment;

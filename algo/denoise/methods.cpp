@@ -1,5 +1,6 @@
 #include "methods.h"
 
+#include "bf/bf.h"
 #include "swdct/swdct.h"
 #include "swwalsh/swwalsh.h"
 
@@ -49,9 +50,45 @@ void RunSwwalsh(const DenoiseJob& job, const Settings& keys) {
     }
 }
 
+// A stored set has no places for the BF keys, so they take those of SWDCT.
+ParamSet BfParamSet(const Settings& keys) {
+    return {.RGBNoiseCorrectLumSD = keys.RGBNoiseCorrectLumBF,
+            .RGBNoiseCorrectChromSD = keys.RGBNoiseCorrectChromBF,
+            .RGBStrengthLumSD = keys.RGBStrengthLumBF,
+            .RGBStrengthChromSD = keys.RGBStrengthChromBF};
+}
+
+void RunBf(const DenoiseJob& job, const Settings& keys) {
+    const DenoiseBfParam param{.nNoiseCorrectLum = keys.RGBNoiseCorrectLumBF,
+                               .nNoiseCorrectChrom = keys.RGBNoiseCorrectChromBF,
+                               .nStrengthLum = keys.RGBStrengthLumBF,
+                               .nStrengthChrom = keys.RGBStrengthChromBF,
+                               .nColorSpace = ColorSpace{keys.RGBColorSpace}};
+    switch (job.source.enDataType) {
+        case kMono8: return (HasSse42() ? DENOISE_BfMono8Sse42 : DENOISE_BfMono8)(job, param);
+        case kMono12: return (HasSse42() ? DENOISE_BfMono12Sse42 : DENOISE_BfMonoHiBit)(job, param);
+        case kRgb8Planar: return DENOISE_BfRgbPlanar(job, param);
+        case kRgb8: return DENOISE_BfRgbPacked(job, param);
+        default: return DENOISE_BfMonoHiBit(job, param);
+    }
+}
+
+ParamSet BfBayerParamSet(const Settings& keys) {
+    return {.BayerDenoiseStrength = keys.BayerDenoiseStrength,
+            .BayerNoiseCorrect = keys.BayerNoiseCorrect};
+}
+
+void RunBfBayer(const DenoiseJob& job, const Settings& keys) {
+    const DenoiseBfBayerParam param{.nStrength = keys.BayerDenoiseStrength,
+                                    .nNoiseCorrect = keys.BayerNoiseCorrect};
+    (job.depth == 8 ? DENOISE_BfBayer8 : DENOISE_BfBayerHiBit)(job, param);
+}
+
 constexpr MethodRow kMethods[] = {
     {Family::kMonoRgb, kMethodSwdct, SwdctParamSet, RunSwdct},
     {Family::kBayer, kMethodSwwalsh, SwwalshParamSet, RunSwwalsh},
+    {Family::kMonoRgb, kMethodBf, BfParamSet, RunBf},
+    {Family::kBayer, kMethodBf, BfBayerParamSet, RunBfBayer},
 };
 
 }  // namespace
