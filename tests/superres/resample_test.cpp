@@ -1,0 +1,177 @@
+// What the three resamplers make of images.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "rescaler.h"
+#include "support/cpu.h"
+
+namespace pixtune::superres {
+namespace {
+
+using test::Image;
+using Mono8 = Image<uint8_t>;
+using Mono12 = Image<uint16_t>;
+using Rgb8 = Image<uint8_t, 3>;
+
+template <class T>
+int LargestDifference(const Image<T>& a, const Image<T>& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.Samples().size(); ++i) {
+        largest = std::max(largest, std::abs(a.Samples()[i] - b.Samples()[i]));
+    }
+    return largest;
+}
+
+TEST(SuperResResample, UnitScaleCopiesTheRegionIntoPackedRows) {
+    const KRAISP_ROI_RECT region{3, 2, 11, 9};
+    const auto expectCopy = [&](const auto& src) {
+        for (const Resampler& resampler : kResamplers) {
+            const auto copy = Rescaler(src.Size(), 1000).Run(resampler, src, region);
+            EXPECT_TRUE(test::SameSamples(copy.View(), src.View().Crop(region)));
+        }
+    };
+    expectCopy(Mono8::Random(20, 11, 0, 255));
+    expectCopy(Mono12::Random(20, 11, 0, 65535));
+    expectCopy(Rgb8::Random(20, 11, 0, 255));
+}
+
+TEST(SuperResResample, AFlatRegionLosesAtMostOneLevel) {
+    const auto flat = Mono8::Flat(300, 100, 200);
+    for (const Resampler& resampler : kResamplers) {
+        for (const Interpolation method : {kBicubic, kLanczos}) {
+            for (const int scale : {1010, 1500, 2000, 2790}) {
+                const auto result = Rescaler(flat.Size(), scale, method).Run(resampler, flat);
+                EXPECT_THAT(result.Samples(), testing::Each(testing::AnyOf(199, 200)))
+                    << "type " << resampler.resample << ", method " << method << ", " << scale;
+            }
+        }
+    }
+}
+
+TEST(SuperResResample, ARampIsSampledAtPixelCentresAndHeldAtTheEdges) {
+    const KRAISP_ROI_RECT region{5, 3, 41, 30};
+    const auto ramp = Mono12::Generate(50, 40, [](int x, int y) { return 10 * x + 6 * y; });
+    for (const int scale : {1130, 2000, 2800}) {
+        const auto position = [&](int index, int side) {
+            const double exact = (index + 0.5) * scale / 1000 - 0.5;
+            return exact >= side - 2 ? side - 3 : std::max(exact, 1.0);
+        };
+        for (const Resampler& resampler : kResamplers) {
+            const auto result = Rescaler(ramp.Size(), scale).Run(resampler, ramp, region);
+            const auto exact = Mono12::Generate(result.Width(), result.Height(), [&](int x, int y) {
+                return 10 * (5 + position(x, 41)) + 6 * (3 + position(y, 30));
+            });
+            EXPECT_LE(LargestDifference(result, exact), resampler.init == kFourTap.init ? 1 : 2)
+                << "type " << resampler.resample << ", " << scale;
+        }
+    }
+}
+
+TEST(SuperResResample, NoColumnOfAWideImageSlipsAPixel) {
+    // A triangle wave: an error of one pixel is 100 levels, and rounding is far less.
+    const auto wave =
+        Mono12::Generate(5000, 8, [](int x, int) { return 100 + 100 * std::abs(x % 40 - 20); });
+    for (const auto& [resampler, scale] : {std::pair{kFourTap, 1193}, {kByPhase, 1010}}) {
+        Rescaler rescaler(wave.Size(), scale);
+        EXPECT_LE(LargestDifference(rescaler.Run(resampler, wave), rescaler.Run(kByDistance, wave)),
+                  6);
+    }
+}
+
+TEST(SuperResResample, NoiseFallsAsItWouldByBinning) {
+    const auto noise = Mono12::Noisy(600, 500, 2000, 100, 4095);
+    for (const int scale : {1200, 1500, 2000, 2800}) {
+        const auto result = Rescaler(noise.Size(), scale).Run(kFourTap, noise);
+        double squares = 0;
+        for (const int sample : result.Samples()) squares += (sample - 2000.0) * (sample - 2000.0);
+        const double sigma = std::sqrt(squares / result.Samples().size());
+        EXPECT_NEAR(sigma * scale / 1000, 100, 2) << scale;
+    }
+}
+
+TEST(SuperResResample, OvershootAndOversizedSamplesSaturate) {
+    const auto expectSaturated = [](const auto& step, int maxSample) {
+        for (const Resampler& resampler : kResamplers) {
+            // Outputs 48 and 50 lie under the lobes on either side of the step.
+            const auto result = Rescaler(step.Size(), 1010, kLanczos).Run(resampler, step);
+            EXPECT_EQ(result.At(48, 4), 0);
+            EXPECT_EQ(result.At(50, 4), maxSample);
+        }
+    };
+    expectSaturated(Mono8::Generate(100, 8, [](int x, int) { return x < 50 ? 0 : 255; }), 255);
+    expectSaturated(Mono12::Generate(100, 8, [](int x, int) { return x < 50 ? 0 : 65535; }), 4095);
+}
+
+TEST(SuperResResample, ColourImagesAreThreeMonoImages) {
+    const auto packed = Rgb8::Random(75, 21, 0, 255);
+    const KRAISP_ROI_RECT region{2, 1, 70, 18};
+    Rescaler rescaler(packed.Size(), 1700, kLanczos);
+    for (const Resampler& resampler : kResamplers) {
+        const Rgb8 packedResult = rescaler.Run(resampler, packed, region);
+
+        std::vector<Mono8> planes;
+        std::vector<Mono8> results;
+        KRAISP_SUPERRES_IN in{{kRgb8Planar, 75, 21, {75}}, region};
+        KRAISP_SUPERRES_OUT out{};
+        for (int c = 0; c < 3; ++c) {
+            planes.push_back(
+                Mono8::Generate(75, 21, [&](int x, int y) { return packed.At(x, y, c); }));
+            EXPECT_EQ(rescaler.Process(resampler.resample, in, out), kErrImageNull);
+            in.image.pPlane[c] = planes[c].Data();
+            out.image.pPlane[c] = results.emplace_back(40, 10).Data();
+        }
+        ASSERT_EQ(rescaler.Process(resampler.resample, in, out), kOk);
+        EXPECT_THAT(out.image.nStride, testing::ElementsAre(40, 40, 40, 0));
+
+        for (int c = 0; c < 3; ++c) {
+            const Mono8 mono = rescaler.Run(resampler, planes[c], region);
+            const auto channel =
+                Mono8::Generate(40, 10, [&](int x, int y) { return packedResult.At(x, y, c); });
+            const KRAISP_ROI_RECT butLastColumn{0, 0, 39, 10};
+            EXPECT_TRUE(SameSamples(results[c], mono));
+            EXPECT_TRUE(test::SameSamples(channel.View().Crop(butLastColumn),
+                                          mono.View().Crop(butLastColumn)));
+            EXPECT_LE(LargestDifference(channel, mono), 1);
+        }
+    }
+}
+
+// Flat images matter here: their sums lie on the edge between two levels.
+template <class Picture>
+void ExpectSameOnEveryPath(int maxSample) {
+    for (int width = 8; width <= 70; ++width) {
+        const int scale = 1001 + width * 997 % 1800;
+        Rescaler rescaler({width, 11}, scale, width % 2 == 0 ? kBicubic : kLanczos);
+        for (const auto& [low, high] : {std::pair{0, maxSample}, {0, 2}, {254, 255}, {201, 201}}) {
+            const auto src = Picture::Random(width, 11, low, high);
+            std::optional<Picture> portable;
+            test::ForEachCpuPath([&](CpuPath) {
+                Picture result = rescaler.Run(kFourTap, src);
+                if (portable) {
+                    EXPECT_TRUE(SameSamples(result, *portable)) << scale;
+                } else {
+                    portable = std::move(result);
+                }
+            });
+        }
+    }
+}
+
+TEST(SuperResResample, EveryCpuPathGivesTheSameSamples) {
+    ExpectSameOnEveryPath<Mono8>(255);
+    ExpectSameOnEveryPath<Mono12>(5000);
+    ExpectSameOnEveryPath<Rgb8>(255);
+}
+
+TEST(SuperResResample, ThreadsGiveTheSameSamples) {
+    const auto src = Rgb8::Random(131, 203, 0, 255);
+    const Rgb8 alone = Rescaler(src.Size(), 1370).Run(kFourTap, src);
+    for (const int threads : {2, 7}) {
+        EXPECT_TRUE(
+            SameSamples(Rescaler(src.Size(), 1370, kBicubic, threads).Run(kFourTap, src), alone));
+    }
+}
+
+}  // namespace
+}  // namespace pixtune::superres
