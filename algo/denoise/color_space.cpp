@@ -1,6 +1,10 @@
 #include "color_space.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "runtime/arithmetic.h"
+#include "runtime/plane_copy.h"
 
 namespace pixtune::denoise {
 namespace {
@@ -33,58 +37,86 @@ struct Opponent {
     }
 };
 
-// A packed image as three planes that overlap, each with a sample at every third place.
-template <class T>
-ColorPlanes<T> Interleaved(Plane<T, 3> rgb) {
-    ColorPlanes<T> planes;
-    for (int c = 0; c < kColorChannels; ++c) {
-        planes[c] = Plane<T>{rgb.data + c, rgb.stride, rgb.width, rgb.height};
+// No two rows overlap, and saying so lets the compiler convert several pixels at once.
+template <auto Convert, class In, class Out>
+void ConvertRow(const In* in0, const In* in1, const In* in2, Out* __restrict out0,
+                Out* __restrict out1, Out* __restrict out2, int width) {
+    const auto fit = [](float value) -> Out {
+        if constexpr (std::is_same_v<Out, float>) return value;
+        return ClampSample<Out>(value, UINT8_MAX);
+    };
+    for (int x = 0; x < width; ++x) {
+        const Color color = Convert(in0[x], in1[x], in2[x]);
+        out0[x] = fit(color[0]);
+        out1[x] = fit(color[1]);
+        out2[x] = fit(color[2]);
     }
-    return planes;
 }
 
-template <class T>
-std::array<T*, kColorChannels> RowsAt(const ColorPlanes<T>& planes, int y) {
-    return {planes[0].Row(y), planes[1].Row(y), planes[2].Row(y)};
+template <auto Convert, class In, class Out>
+void ConvertPlanes(const ColorPlanes<In>& in, const ColorPlanes<Out>& out, KRAISP_SIZE size) {
+    for (int y = 0; y < size.nHeight; ++y) {
+        ConvertRow<Convert>(in[0].Row(y), in[1].Row(y), in[2].Row(y), out[0].Row(y), out[1].Row(y),
+                            out[2].Row(y), size.nWidth);
+    }
 }
 
-// `Step` is the distance from one pixel's sample to the next one's on the RGB side.
-template <class Space, int Step>
-void FromRgb(const ColorPlanes<const uint8_t>& rgb, const ColorPlanes<float>& channels) {
-    const int width = rgb[0].width;
-    for (int y = 0; y < rgb[0].height; ++y) {
-        const auto in = RowsAt(rgb, y);
-        const auto out = RowsAt(channels, y);
-        for (int x = 0; x < width; ++x) {
-            const Color color = Space::FromRgb(in[0][x * Step], in[1][x * Step], in[2][x * Step]);
-            for (int c = 0; c < kColorChannels; ++c) out[c][x] = color[c];
+template <class Space>
+void FromPlanarRgb(const ColorPlanes<const uint8_t>& rgb, const ColorPlanes<float>& channels) {
+    ConvertPlanes<Space::FromRgb>(rgb, channels, rgb[0].Size());
+}
+
+template <class Space>
+void ToPlanarRgb(const ColorPlanes<float>& channels, const ColorPlanes<uint8_t>& rgb) {
+    ConvertPlanes<Space::ToRgb>(channels, rgb, rgb[0].Size());
+}
+
+// Packed pixels pass through planes on the stack: calls body(span, planes) for each piece of a row.
+template <class Body>
+void ForPlanarSpans(KRAISP_SIZE size, Body body) {
+    constexpr int kMaxSpan = 1024;
+    uint8_t samples[kColorChannels][kMaxSpan];
+    for (int y = 0; y < size.nHeight; ++y) {
+        for (int x = 0; x < size.nWidth; x += kMaxSpan) {
+            const KRAISP_ROI_RECT span{x, y, std::min(kMaxSpan, size.nWidth - x), 1};
+            const auto plane = [&](int c) {
+                return Plane<uint8_t>::Dense(samples[c], span.Size());
+            };
+            body(span, ColorPlanes<uint8_t>{plane(0), plane(1), plane(2)});
         }
     }
 }
 
-template <class Space, int Step>
-void ToRgb(const ColorPlanes<float>& channels, const ColorPlanes<uint8_t>& rgb) {
-    const int width = rgb[0].width;
-    for (int y = 0; y < rgb[0].height; ++y) {
-        const auto in = RowsAt(channels, y);
-        const auto out = RowsAt(rgb, y);
-        for (int x = 0; x < width; ++x) {
-            const Color color = Space::ToRgb(in[0][x], in[1][x], in[2][x]);
-            for (int c = 0; c < kColorChannels; ++c) {
-                out[c][x * Step] = ClampSample<uint8_t>(color[c], UINT8_MAX);
-            }
-        }
-    }
+ColorPlanes<float> Crop(const ColorPlanes<float>& planes, const KRAISP_ROI_RECT& region) {
+    return {planes[0].Crop(region), planes[1].Crop(region), planes[2].Crop(region)};
 }
 
-constexpr auto& DENOISE_RgbToYcbcrPlanar = FromRgb<Ycbcr, 1>;
-constexpr auto& DENOISE_RgbToYcbcrPacked = FromRgb<Ycbcr, 3>;
-constexpr auto& DENOISE_RgbToOpponentPlanar = FromRgb<Opponent, 1>;
-constexpr auto& DENOISE_RgbToOpponentPacked = FromRgb<Opponent, 3>;
-constexpr auto& DENOISE_YcbcrToRgbPlanar = ToRgb<Ycbcr, 1>;
-constexpr auto& DENOISE_YcbcrToRgbPacked = ToRgb<Ycbcr, 3>;
-constexpr auto& DENOISE_OpponentToRgbPlanar = ToRgb<Opponent, 1>;
-constexpr auto& DENOISE_OpponentToRgbPacked = ToRgb<Opponent, 3>;
+template <class Space>
+void FromPackedRgb(Plane<const uint8_t, 3> rgb, const ColorPlanes<float>& channels) {
+    ForPlanarSpans(rgb.Size(),
+                   [&](const KRAISP_ROI_RECT& span, const ColorPlanes<uint8_t>& planes) {
+                       ALG_SplitRGB8(rgb.Crop(span), planes);
+                       ConvertPlanes<Space::FromRgb>(planes, Crop(channels, span), span.Size());
+                   });
+}
+
+template <class Space>
+void ToPackedRgb(const ColorPlanes<float>& channels, Plane<uint8_t, 3> rgb) {
+    ForPlanarSpans(rgb.Size(),
+                   [&](const KRAISP_ROI_RECT& span, const ColorPlanes<uint8_t>& planes) {
+                       ConvertPlanes<Space::ToRgb>(Crop(channels, span), planes, span.Size());
+                       ALG_MergeRGB8({planes[0], planes[1], planes[2]}, rgb.Crop(span));
+                   });
+}
+
+constexpr auto& DENOISE_RgbToYcbcrPlanar = FromPlanarRgb<Ycbcr>;
+constexpr auto& DENOISE_RgbToYcbcrPacked = FromPackedRgb<Ycbcr>;
+constexpr auto& DENOISE_RgbToOpponentPlanar = FromPlanarRgb<Opponent>;
+constexpr auto& DENOISE_RgbToOpponentPacked = FromPackedRgb<Opponent>;
+constexpr auto& DENOISE_YcbcrToRgbPlanar = ToPlanarRgb<Ycbcr>;
+constexpr auto& DENOISE_YcbcrToRgbPacked = ToPackedRgb<Ycbcr>;
+constexpr auto& DENOISE_OpponentToRgbPlanar = ToPlanarRgb<Opponent>;
+constexpr auto& DENOISE_OpponentToRgbPacked = ToPackedRgb<Opponent>;
 
 }  // namespace
 
@@ -99,7 +131,7 @@ void ConvertFromRgb(ColorSpace space, Plane<const uint8_t, 3> rgb,
                     const ColorPlanes<float>& channels) {
     const auto& convert =
         space == kColorSpaceYcbcr ? DENOISE_RgbToYcbcrPacked : DENOISE_RgbToOpponentPacked;
-    convert(Interleaved(rgb), channels);
+    convert(rgb, channels);
 }
 
 void ConvertToRgb(ColorSpace space, const ColorPlanes<float>& channels,
@@ -112,7 +144,7 @@ void ConvertToRgb(ColorSpace space, const ColorPlanes<float>& channels,
 void ConvertToRgb(ColorSpace space, const ColorPlanes<float>& channels, Plane<uint8_t, 3> rgb) {
     const auto& convert =
         space == kColorSpaceYcbcr ? DENOISE_YcbcrToRgbPacked : DENOISE_OpponentToRgbPacked;
-    convert(channels, Interleaved(rgb));
+    convert(channels, rgb);
 }
 
 }  // namespace pixtune::denoise

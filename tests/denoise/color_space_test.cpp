@@ -36,5 +36,25 @@ TEST(ColorSpace, TruncatesAndLimitsOnTheWayBack) {
     EXPECT_THAT(toRgb(kColorSpaceOpponent, {100, 200, 0}), ElementsAre(255, 100, 0));
 }
 
+TEST(ColorSpace, ConvertsLongPackedRowsLikeTheirSinglePixels) {
+    constexpr int kWidth = 2100;
+    const auto rgb = test::Image<uint8_t, 3>::Random(kWidth, 2, 0, 255);
+    const test::Image<float> floats(kWidth, 6);
+    const ColorPlanes<float> channels{floats.View().Rows(0, 2), floats.View().Rows(2, 2),
+                                      floats.View().Rows(4, 2)};
+    const test::Image<uint8_t, 3> result(kWidth, 2);
+    ConvertFromRgb(kColorSpaceYcbcr, rgb.ConstView(), channels);
+    ConvertToRgb(kColorSpaceYcbcr, channels, result.View());
+
+    const test::Image<uint8_t, 3> expected(kWidth, 2);
+    for (int i = 0; i < 2 * kWidth; ++i) {
+        const KRAISP_ROI_RECT pixel{i % kWidth, i / kWidth, 1, 1};
+        Color color;
+        ConvertFromRgb(kColorSpaceYcbcr, rgb.ConstView().Crop(pixel), OnePixel(color));
+        ConvertToRgb(kColorSpaceYcbcr, OnePixel(color), expected.View().Crop(pixel));
+    }
+    EXPECT_TRUE(SameSamples(result, expected));
+}
+
 }  // namespace
 }  // namespace pixtune::denoise
