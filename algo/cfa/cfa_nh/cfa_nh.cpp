@@ -1,7 +1,8 @@
 #include "cfa_nh/cfa_nh.h"
 
-#include "cfa_nh/driver.h"
-#include "cfa_nh/smoothing_filter.h"
+#include "cfa_nh/row_kernels.h"
+#include "pipeline/driver.h"
+#include "pipeline/smoothing_filter.h"
 
 namespace pixtune::cfa {
 namespace {
@@ -12,7 +13,7 @@ using enum CpuPath;
 template <class In, class Out, CpuPath Path>
 void DemosaicNH(const DemosaicJob& job) {
     const SmoothingFilter<In> smoothing(Path);
-    RunNh<In, Out>(job, Path, BayerSteps(job, Path, smoothing.IfWanted(job)));
+    RunPipeline<In, Out>(job, Path, NhSteps(job, Path, smoothing.IfWanted(job)));
 }
 
 constexpr auto& CFA_DemosaicNH8uToRgb8Plain = DemosaicNH<uint8_t, uint8_t, kPortable>;

@@ -7,7 +7,7 @@ namespace pixtune::cfa {
 namespace {
 
 template <class T>
-void CFA_NhPassGreen(const NhFrame& frame, int y, const T* mosaic, T* green) {
+void CFA_NhPassGreen(const RowFrame& frame, int y, const T* mosaic, T* green) {
     const SiteRules<T> rules(frame.stride, frame.DepthOf<T>());
     std::copy_n(mosaic, frame.width, green);
     for (int x = frame.cell.ColorCol(y); x < frame.width; x += 2)
@@ -15,7 +15,7 @@ void CFA_NhPassGreen(const NhFrame& frame, int y, const T* mosaic, T* green) {
 }
 
 template <class T>
-void CFA_NhPassRB(const NhFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue) {
+void CFA_NhPassRB(const RowFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue) {
     const SiteRules<T> rules(frame.stride, frame.DepthOf<T>());
     T* rowColor = frame.cell.IsRedRow(y) ? red : blue;
     T* otherColor = frame.cell.IsRedRow(y) ? blue : red;
@@ -32,11 +32,11 @@ void CFA_NhPassRB(const NhFrame& frame, int y, GreenAndMosaic<const T> in, T* re
 }  // namespace
 
 template <class T>
-NhKernels<T> PortableNhKernels() {
+RowKernels<T> PortableNhKernels() {
     return {CFA_NhPassGreen<T>, CFA_NhPassRB<T>};
 }
 
-template NhKernels<uint8_t> PortableNhKernels();
-template NhKernels<uint16_t> PortableNhKernels();
+template RowKernels<uint8_t> PortableNhKernels();
+template RowKernels<uint16_t> PortableNhKernels();
 
 }  // namespace pixtune::cfa

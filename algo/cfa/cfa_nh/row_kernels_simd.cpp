@@ -1,5 +1,4 @@
-// The vector row kernels of CFA_NH. A vector holds every second pixel of a stretch of a row, all of
-// one kind of site, in signed lanes twice as wide as a sample.
+// The vector row kernels of CFA_NH.
 #include <algorithm>
 
 #include "cfa_nh/row_kernels.h"
@@ -9,46 +8,20 @@
 #define HWY_TARGET_INCLUDE "cfa_nh/row_kernels_simd.cpp"
 #include <hwy/foreach_target.h>
 
-#include "runtime/simd_ops.h"
+#include "pipeline/sites_simd.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace pixtune::cfa::HWY_NAMESPACE {
 
-namespace hn = hwy::HWY_NAMESPACE;
-
 // The vector paths weigh the two sides of a blend by the exact ratio of their gradients, except in
 // the last columns of a row, which round it to 32nds as the portable path does everywhere.
 enum class Weights { kExact, kTable };
-
-template <class T>
-inline constexpr int kBlockColumns = HWY_LANES(T);
 
 // The columns that take exact weights. The picture depends on this bound.
 template <class T>
 int ExactColumns(int width) {
     constexpr int kFewestTableColumns = kBlockColumns<T> - 3;
     return std::max(0, width - kFewestTableColumns) / kBlockColumns<T> * kBlockColumns<T>;
-}
-
-template <class T>
-using SiteTag = hn::ScalableTag<hwy::MakeSigned<hwy::MakeWide<T>>>;
-template <class T>
-using Sites = hn::Vec<SiteTag<T>>;
-
-// Samples 0, 2, 4 and so on.
-template <class T>
-HWY_INLINE Sites<T> LoadSites(const T* first) {
-    const SiteTag<T> d;
-    return hn::BitCast(d, hn::LoadU(hn::ScalableTag<T>(), first)) & hn::Set(d, hwy::LimitsMax<T>());
-}
-
-// Stores a block of a row whose red or blue sites start at `colorColumn`.
-template <class T>
-HWY_INLINE void StoreBlock(Sites<T> atColor, Sites<T> atGreen, int colorColumn, T* block) {
-    const hn::ScalableTag<T> d;
-    const Sites<T> even = colorColumn == 0 ? atColor : atGreen;
-    const Sites<T> odd = colorColumn == 0 ? atGreen : atColor;
-    hn::StoreU(hn::BitCast(d, even | hn::ShiftLeft<8 * sizeof(T)>(odd)), d, block);
 }
 
 using Floats = hn::ScalableTag<float>;
@@ -90,7 +63,7 @@ class BlockRules {
     using V = Sites<T>;
 
 public:
-    explicit BlockRules(const NhFrame& frame)
+    explicit BlockRules(const RowFrame& frame)
         : stride_(frame.stride), max_(MaxSample(frame.DepthOf<T>())), shifts_(frame.DepthOf<T>()) {}
 
     HWY_INLINE V Green(const T* site) const {
@@ -207,7 +180,7 @@ private:
 };
 
 template <class T, Weights kWeights>
-void GreenSpan(const NhFrame& frame, int y, const T* mosaic, T* green, int first, int end) {
+void GreenSpan(const RowFrame& frame, int y, const T* mosaic, T* green, int first, int end) {
     const BlockRules<T, kWeights> rules(frame);
     const int colorColumn = frame.cell.ColorCol(y);
     for (int x = first; x < end; x += kBlockColumns<T>) {
@@ -217,7 +190,7 @@ void GreenSpan(const NhFrame& frame, int y, const T* mosaic, T* green, int first
 }
 
 template <class T, Weights kWeights>
-void ColorSpan(const NhFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue, int first,
+void ColorSpan(const RowFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue, int first,
                int end) {
     const BlockRules<T, kWeights> rules(frame);
     T* rowColor = frame.cell.IsRedRow(y) ? red : blue;
@@ -234,14 +207,14 @@ void ColorSpan(const NhFrame& frame, int y, GreenAndMosaic<const T> in, T* red, 
 }
 
 template <class T>
-void CFA_NhPassGreen(const NhFrame& frame, int y, const T* mosaic, T* green) {
+void CFA_NhPassGreen(const RowFrame& frame, int y, const T* mosaic, T* green) {
     const int bound = ExactColumns<T>(frame.width);
     GreenSpan<T, Weights::kExact>(frame, y, mosaic, green, 0, bound);
     GreenSpan<T, Weights::kTable>(frame, y, mosaic, green, bound, frame.width);
 }
 
 template <class T>
-void CFA_NhPassRB(const NhFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue) {
+void CFA_NhPassRB(const RowFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue) {
     const int bound = ExactColumns<T>(frame.width);
     ColorSpan<T, Weights::kExact>(frame, y, in, red, blue, 0, bound);
     ColorSpan<T, Weights::kTable>(frame, y, in, red, blue, bound, frame.width);
@@ -254,13 +227,13 @@ HWY_AFTER_NAMESPACE();
 namespace pixtune::cfa {
 
 template <class T>
-NhKernels<T> VectorNhKernels(CpuPath path) {
+RowKernels<T> VectorNhKernels(CpuPath path) {
     return {PIXTUNE_SIMD_KERNEL(path, CFA_NhPassGreen<T>),
             PIXTUNE_SIMD_KERNEL(path, CFA_NhPassRB<T>)};
 }
 
-template NhKernels<uint8_t> VectorNhKernels(CpuPath);
-template NhKernels<uint16_t> VectorNhKernels(CpuPath);
+template RowKernels<uint8_t> VectorNhKernels(CpuPath);
+template RowKernels<uint16_t> VectorNhKernels(CpuPath);
 
 }  // namespace pixtune::cfa
 #endif

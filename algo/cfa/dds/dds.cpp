@@ -1,7 +1,8 @@
 #include "dds/dds.h"
 
-#include "cfa_nh/driver.h"
+#include "cfa_nh/row_kernels.h"
 #include "dds/denoise.h"
+#include "pipeline/driver.h"
 
 namespace pixtune::cfa {
 namespace {
@@ -11,7 +12,7 @@ using enum CpuPath;
 template <class In, class Out, CpuPath Path>
 void Dds(const DemosaicJob& job, const DdsDenoiseParams& params) {
     const CFA_DdsDenoise<In> denoise(job, Path, params);
-    RunNh<In, Out>(job, Path, BayerSteps<In>(job, Path, &denoise));
+    RunPipeline<In, Out>(job, Path, NhSteps<In>(job, Path, &denoise));
 }
 
 constexpr auto& CFA_Dds8uTo8uPlain = Dds<uint8_t, uint8_t, kPortable>;

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "cfa_nh/pipeline.h"
 #include "dds/dds.h"
 #include "noise_filter/ray_filter.h"
+#include "pipeline/pipeline.h"
 
 namespace pixtune::cfa {
 
-static_assert(noise_filter::kRayBorder <= kNhBorder);
+static_assert(noise_filter::kRayBorder <= kRowBorder);
 
 // The ray filter of a path. The paths scale the curve differently, and round deep data differently.
 noise_filter::RayFilter MakeRayFilter(const DemosaicJob& job, CpuPath path,
@@ -22,7 +22,7 @@ public:
         : rays_(MakeRayFilter(job, path, params)), addDiff_(AddDiffFor<T>(path)) {}
 
     // Only the image is denoised; the border keeps its values.
-    void FilterRow(const NhFrame& frame, int y, GreenAndMosaic<const T> in,
+    void FilterRow(const RowFrame& frame, int y, GreenAndMosaic<const T> in,
                    GreenAndMosaic<T> out) const override {
         std::copy_n(in.green - 1, frame.width + 2, out.green - 1);
         if (InRange(y, 0, frame.height - 1)) {

@@ -1,15 +1,15 @@
 #include "phase4/phase4.h"
 
-#include "cfa_nh/driver.h"
 #include "cfa_nh/site_rules.h"
-#include "cfa_nh/smoothing_filter.h"
+#include "pipeline/driver.h"
+#include "pipeline/smoothing_filter.h"
 
 namespace pixtune::cfa {
 namespace {
 
 // A red or blue site has no green beside it, so the four at its corners stand in for them.
 template <class T>
-void CFA_Phase4Green(const NhFrame& frame, int y, const T* mosaic, T* green) {
+void CFA_Phase4Green(const RowFrame& frame, int y, const T* mosaic, T* green) {
     if (!frame.cell.IsRedRow(y)) {
         std::copy_n(mosaic, frame.width, green);
         return;
@@ -25,7 +25,7 @@ void CFA_Phase4Green(const NhFrame& frame, int y, const T* mosaic, T* green) {
 
 // Every column holds one of the two colours, and the columns beside it the other.
 template <class T>
-void CFA_Phase4RedBlue(const NhFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue) {
+void CFA_Phase4RedBlue(const RowFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue) {
     const SiteRules<T> rules(frame.stride, frame.DepthOf<T>());
     const bool greenRow = !frame.cell.IsRedRow(y);
     for (int x = 0; x < frame.width; ++x) {
@@ -38,7 +38,7 @@ void CFA_Phase4RedBlue(const NhFrame& frame, int y, GreenAndMosaic<const T> in, 
 }
 
 template <class T>
-NhSteps<T> Phase4Steps(int redColumn, const GreenFilter<T>* filter) {
+PipelineSteps<T> Phase4Steps(int redColumn, const GreenFilter<T>* filter) {
     return {
         {CFA_Phase4Green<T>, CFA_Phase4RedBlue<T>}, {.nRedRow = 0, .nRedCol = redColumn}, filter};
 }
@@ -51,7 +51,7 @@ int CellMean(const T* top, const T* bottom, int x) {
 template <class T>
 void HalfSize(const DemosaicJob& job, Plane<uint8_t, 3> output) {
     MemoryPlan plan(job.workBuffer);
-    NhPipeline<T> pipeline(plan, job, Phase4Steps<T>(0, nullptr), 0);
+    RowPipeline<T> pipeline(plan, job, Phase4Steps<T>(0, nullptr), 0);
     for (int y = 0; y < output.height; ++y) {
         pipeline.Advance(2 * y);
         pipeline.Advance(2 * y + 1);
@@ -73,8 +73,8 @@ constexpr auto& CFA_HalfSize12uToRgb8 = HalfSize<uint16_t>;
 void CFA_DemosaicNH8uToRgb8Phase4(const DemosaicJob& job) {
     const SmoothingFilter<uint8_t> smoothing(CpuPath::kPortable);
     const int firstChannelColumn = job.format.blueFirst ? 1 : 0;
-    RunNh<uint8_t, uint8_t>(job, CpuPath::kPortable,
-                            Phase4Steps(firstChannelColumn, smoothing.IfWanted(job)));
+    RunPipeline<uint8_t, uint8_t>(job, CpuPath::kPortable,
+                                  Phase4Steps(firstChannelColumn, smoothing.IfWanted(job)));
 }
 
 void CFA_DispatchHalfSize(const DemosaicJob& job, int32_t sourceStride, KRAISP_IMAGE& destination) {

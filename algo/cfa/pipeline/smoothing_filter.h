@@ -1,7 +1,7 @@
 // The green smoothing as a step of the pipeline.
 #pragma once
 
-#include "cfa_nh/pipeline.h"
+#include "pipeline/pipeline.h"
 #include "smoothing/green_smoothing.h"
 
 namespace pixtune::cfa {
@@ -17,11 +17,11 @@ public:
     }
 
     // The border is smoothed with the image.
-    void FilterRow(const NhFrame& frame, int /*y*/, GreenAndMosaic<const T> in,
+    void FilterRow(const RowFrame& frame, int /*y*/, GreenAndMosaic<const T> in,
                    GreenAndMosaic<T> out) const override {
-        const GreenAndMosaic<const T> padded = in.At(-kNhBorder);
-        smooth_(padded.green - frame.stride, padded, out.At(-kNhBorder),
-                frame.width + 2 * kNhBorder, MaxSample(frame.depth));
+        const GreenAndMosaic<const T> padded = in.At(-kRowBorder);
+        smooth_(padded.green - frame.stride, padded, out.At(-kRowBorder),
+                frame.width + 2 * kRowBorder, MaxSample(frame.depth));
     }
 
 private:

@@ -1,4 +1,4 @@
-// The last step of CFA_NH: a row of each colour becomes a row of output pixels.
+// The last step of the pipeline: a row of each colour becomes a row of output pixels.
 #pragma once
 
 #include "pixel_store.h"
@@ -15,7 +15,7 @@ struct RgbRow {
 
 // Writes columns `first` to `end` - 1 of the row `pixels`. `shift` is that of the Format.
 template <class In, class Out, int Channels>
-void CFA_PackNH(RgbRow<In> row, int first, int end, int shift, Out* pixels) {
+void CFA_Pack(RgbRow<In> row, int first, int end, int shift, Out* pixels) {
     for (int x = first; x < end; ++x) {
         StorePixel<Channels>(row.red[x], row.green[x], row.blue[x], shift, pixels + x * Channels);
     }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "cfa_nh/row_kernels.h"
+#include "pipeline/steps.h"
 #include "runtime/memory_plan.h"
 
 namespace pixtune::cfa {
@@ -11,8 +11,8 @@ namespace pixtune::cfa {
 // `count` rows that start on vector boundaries, with room beside each for its border and for the
 // last vector of a kernel.
 template <class T>
-Plane<T> TakeNhRows(MemoryPlan& plan, int width, int count) {
-    constexpr int kVector = kNhVectorBytes / sizeof(T);
+Plane<T> TakeRows(MemoryPlan& plan, int width, int count) {
+    constexpr int kVector = kVectorBytes / sizeof(T);
     Plane<T> rows = plan.TakePlane<T>(RoundUp(width, kVector) + 2 * kVector, count);
     if (rows.data != nullptr) rows = rows.Crop({kVector, 0, width, count});
     return rows;
@@ -24,7 +24,7 @@ template <class T>
 class RollingRows {
 public:
     RollingRows(MemoryPlan& plan, int width, int firstRow)
-        : rows_(TakeNhRows<T>(plan, width, kCapacity)), top_(firstRow), end_(firstRow) {}
+        : rows_(TakeRows<T>(plan, width, kCapacity)), top_(firstRow), end_(firstRow) {}
 
     // The row that Add gives next.
     [[nodiscard]] int End() const { return end_; }
@@ -37,15 +37,15 @@ public:
         if (end_ - top_ == kCapacity) {
             top_ = end_ - kKept;
             for (int i = 0; i < kKept; ++i) {
-                std::copy_n(rows_.Pixel(-kNhBorder, kCapacity - kKept + i),
-                            rows_.width + 2 * kNhBorder, rows_.Pixel(-kNhBorder, i));
+                std::copy_n(rows_.Pixel(-kRowBorder, kCapacity - kKept + i),
+                            rows_.width + 2 * kRowBorder, rows_.Pixel(-kRowBorder, i));
             }
         }
         return rows_.Row(end_++ - top_);
     }
 
 private:
-    static constexpr int kKept = 2 * kNhBorder;
+    static constexpr int kKept = 2 * kRowBorder;
     static constexpr int kCapacity = 16;
 
     Plane<T> rows_;

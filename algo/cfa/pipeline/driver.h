@@ -1,18 +1,11 @@
-// Runs the pipeline over a whole image, for CFA_NH, DDS and the cell R B / G G alike.
+// Runs the pipeline over a whole image, for CFA_H, CFA_NH, DDS and the cell R B / G G alike.
 #pragma once
 
 #include <algorithm>
 
-#include "cfa_nh/pipeline.h"
+#include "pipeline/pipeline.h"
 
 namespace pixtune::cfa {
-
-// The steps for a mosaic of one of the four Bayer phases.
-template <class T>
-NhSteps<T> BayerSteps(const DemosaicJob& job, CpuPath path, const GreenFilter<T>* filter) {
-    return {path == CpuPath::kPortable ? PortableNhKernels<T>() : VectorNhKernels<T>(path),
-            CFA_GetPhaseLayout(job.phase), filter};
-}
 
 // Calls body(first, count, scratch) for bands that cover `rows`, with `bytes` of `memory` that no
 // other running band has. `memory` is enough for at least one band.
@@ -31,7 +24,7 @@ void ForBands(const Workers& workers, int rows, MemoryBlock memory, uint64_t byt
 
 // The vector paths share the rows among the workers; the portable path stays on the calling thread.
 template <class In, class Out>
-void RunNh(const DemosaicJob& job, CpuPath path, const NhSteps<In>& steps) {
+void RunPipeline(const DemosaicJob& job, CpuPath path, const PipelineSteps<In>& steps) {
     const int width = job.size.nWidth;
     const int channels = job.format.channels;
     const auto output =
@@ -39,11 +32,11 @@ void RunNh(const DemosaicJob& job, CpuPath path, const NhSteps<In>& steps) {
     PackFn<In, Out>* const pack = PackerFor<In, Out>(path, channels);
 
     const auto layOut = [&](MemoryPlan& plan, int firstRow) {
-        return NhPipeline<In>(plan, job, steps, firstRow);
+        return RowPipeline<In>(plan, job, steps, firstRow);
     };
     const auto runBand = [&](int first, int count, MemoryBlock scratch) {
         MemoryPlan plan(scratch);
-        NhPipeline<In> pipeline = layOut(plan, first);
+        RowPipeline<In> pipeline = layOut(plan, first);
         for (int y = first; y < first + count; ++y) {
             pipeline.Advance(y);
             pack(pipeline.Row(y), 0, width, job.format.Shift(), output.Row(y));

@@ -1,0 +1,59 @@
+// What a method gives the pipeline: a kernel for green, one for red and blue, and perhaps a filter
+// between them.
+#pragma once
+
+#include <cstddef>
+
+#include "phase.h"
+#include "smoothing/green_smoothing.h"
+
+namespace pixtune::cfa {
+
+// The green kernel reads this many rows and columns around a pixel, the colour kernel one.
+inline constexpr int kRowBorder = 2;
+
+// The vector kernels read and write whole vectors, up to this far beyond a row and its border.
+inline constexpr int kVectorBytes = 32;
+
+// What holds for all the rows of an image.
+struct RowFrame {
+    int width;
+    int height;
+    ptrdiff_t stride;  // of the mosaic rows and of the green rows, in samples
+    int depth;         // no sample is above MaxSample(depth)
+    CfaPhaseLayout cell;
+
+    // The depth, as a constant where the sample type decides it.
+    template <class T>
+    [[nodiscard]] int DepthOf() const {
+        return sizeof(T) == 1 ? 8 : depth;
+    }
+};
+
+// Each takes pointers to column 0 of row y, and writes every pixel of that row.
+template <class T>
+struct RowKernels {
+    void (*green)(const RowFrame& frame, int y, const T* mosaic, T* green);
+    void (*color)(const RowFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue);
+};
+
+// A step between green and colour, which changes the green and moves the mosaic with it.
+template <class T>
+class GreenFilter {
+public:
+    virtual ~GreenFilter() = default;
+
+    // Writes columns -1 to width of row y, which runs from -1 to height. May read the green up to
+    // kRowBorder rows away, and both inputs up to kRowBorder columns outside the image.
+    virtual void FilterRow(const RowFrame& frame, int y, GreenAndMosaic<const T> in,
+                           GreenAndMosaic<T> out) const = 0;
+};
+
+template <class T>
+struct PipelineSteps {
+    RowKernels<T> kernels;
+    CfaPhaseLayout cell;
+    const GreenFilter<T>* filter = nullptr;
+};
+
+}  // namespace pixtune::cfa
