@@ -1,0 +1,66 @@
+#include "Tunecore/OperationTable.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <new>
+
+#include "Tools/Text.h"
+
+// CFA
+
+// ColorCorrect
+
+// Denoise
+
+// Enhance
+
+// LSC
+
+// SuperBinning
+
+namespace pixtune {
+namespace {
+
+template <class Module>
+CISP_Base* Construct(const Operation& operation) {
+    return new (std::nothrow) Module(operation);
+}
+
+// {ISP type, category, stage name or nullptr, enable mask, Construct<Module>}
+constexpr std::initializer_list<Operation> kOperations = {
+    // Noise
+
+    // Demosaic
+
+    // Colour
+
+    // Enhancement
+
+    // Rescaling
+
+    // Lens shading
+};
+
+}  // namespace
+
+Status CreateISPModule(uint32_t enISPType, std::unique_ptr<CISP_Base>& module) {
+    for (const Operation& operation : kOperations) {
+        if (operation.enISPType != enISPType) continue;
+        module.reset(operation.construct(operation));
+        return module ? kOk : kApiErrResource;
+    }
+    return kApiErrUnsupported;
+}
+
+Status GetISPTypeByName(const char* stageName, uint32_t* enISPType) {
+    if (IsNullOrEmpty(stageName) || enISPType == nullptr) return kApiErrArgument;
+    for (const Operation& operation : kOperations) {
+        if (operation.stageName == nullptr || std::strcmp(operation.stageName, stageName) != 0)
+            continue;
+        *enISPType = operation.enISPType;
+        return kOk;
+    }
+    return kApiErrUnsupported;
+}
+
+}  // namespace pixtune

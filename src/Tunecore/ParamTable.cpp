@@ -1,0 +1,48 @@
+#include "Tunecore/ParamTable.h"
+
+#include <utility>
+
+namespace pixtune {
+namespace {
+
+constexpr size_t kMaxItems = 128;
+
+}  // namespace
+
+Status ParamTable::Put(ParamItem item) {
+    if (ParamItem* const existing = Find(item.key)) {
+        *existing = std::move(item);
+        return kOk;
+    }
+    if (items_.size() == kMaxItems) return kApiErrResource;
+    items_.push_back(std::move(item));
+    return kOk;
+}
+
+ParamItem* ParamTable::Find(std::string_view key) {
+    return const_cast<ParamItem*>(std::as_const(*this).Find(key));
+}
+
+const ParamItem* ParamTable::Find(std::string_view key) const {
+    for (const ParamItem& item : items_) {
+        if (item.key == key) return &item;
+    }
+    return nullptr;
+}
+
+const ParamItem& ParamTable::Own(std::string_view key) const {
+    static const ParamItem kAbsent;
+    const ParamItem* const item = Find(key);
+    return item != nullptr && item->AlgorithmIndex == 0 ? *item : kAbsent;
+}
+
+KRAISP_ROI_RECT ParamTable::Region(KRAISP_SIZE image) const {
+    const ParamItem* const item = Find("ROIRect");
+    if (item == nullptr) return {};
+    const int32_t* const values = item->Ints();
+    const KRAISP_ROI_RECT region{values[0], values[1], values[2], values[3]};
+    if (region.nWidth != 0 && region.nHeight != 0) return region;
+    return {0, 0, image.nWidth, image.nHeight};
+}
+
+}  // namespace pixtune
