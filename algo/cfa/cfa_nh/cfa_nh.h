@@ -1,5 +1,5 @@
 // CFA_NH, the gradient-weighted method. It interpolates every pixel, out to the mirrored edges.
-// site_rules.h has the arithmetic, pipeline.h the order of the steps.
+// site_rules.h has the arithmetic, pipeline/pipeline.h the order of the steps.
 #pragma once
 
 #include "job.h"

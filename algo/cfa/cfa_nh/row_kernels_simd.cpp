@@ -13,6 +13,8 @@
 HWY_BEFORE_NAMESPACE();
 namespace pixtune::cfa::HWY_NAMESPACE {
 
+namespace simd = pixtune::HWY_NAMESPACE;
+
 // The vector paths weigh the two sides of a blend by the exact ratio of their gradients, except in
 // the last columns of a row, which round it to 32nds as the portable path does everywhere.
 enum class Weights { kExact, kTable };
@@ -27,26 +29,23 @@ int ExactColumns(int width) {
 using Floats = hn::ScalableTag<float>;
 using Ints = hn::ScalableTag<int32_t>;
 
-// Adding this to a float rounds it to a whole number, which ends up in the low bits of the sum.
-inline constexpr float kRounder = 0x1.8p23F;
-
 HWY_INLINE hn::Vec<Floats> FloatQuotient(hn::Vec<Ints> a, hn::Vec<Ints> b) {
     return hn::ConvertTo(Floats(), a) / hn::ConvertTo(Floats(), b);
 }
 
 // a / b to the nearest integer, halves upwards. Single precision is exact for this as long as
-// |a| < 2^24, 0 < b <= 128 and the quotient is below 2^17.
+// |a| < 2^24, 0 < b <= 128 and the quotient is below 2^17. A negative quotient may come out one too
+// high, which does no harm: deep data clamps it to 0 at once.
 HWY_INLINE Sites<uint16_t> RoundedDivide(Sites<uint16_t> a, Sites<uint16_t> b) {
-    const auto rounder = hn::Set(Floats(), kRounder);
-    const auto quotient = hn::Floor(FloatQuotient(a + hn::ShiftRight<1>(b), b));
-    return hn::BitCast(Ints(), quotient + rounder) - hn::BitCast(Ints(), rounder);
+    return simd::TruncateToInt(FloatQuotient(a + hn::ShiftRight<1>(b), b));
 }
 
-// The same for 16-bit lanes, each read as the top half of a 32-bit lane. The bottom half adds a
-// quarter to the dividend: enough to send a tie upwards, too little to turn any other quotient.
+// The same for 16-bit lanes, and exact for either sign. Each is read as the top half of a 32-bit
+// lane, whose bottom half adds a quarter to the dividend: enough to send a tie upwards, too little
+// to turn any other quotient. Adding 1.5 * 2^23 then rounds the float into its own low bits.
 HWY_INLINE Sites<uint8_t> RoundedDivide(Sites<uint8_t> a, Sites<uint8_t> b) {
     const SiteTag<uint8_t> d;
-    const auto rounder = hn::Set(Floats(), kRounder);
+    const auto rounder = hn::Set(Floats(), 0x1.8p23F);
     const auto quarter = hn::Set(Ints(), 0x4000);
     const auto topHalf = hn::Set(Ints(), -0x10000);
     const auto even = FloatQuotient(hn::ShiftLeft<16>(hn::BitCast(Ints(), a)) | quarter,

@@ -7,25 +7,24 @@
 namespace pixtune::cfa {
 namespace {
 
-using enum CpuPath;
-
-template <class In, class Out, CpuPath Path>
+template <class Denoise, class Out>
 void Dds(const DemosaicJob& job, const DdsDenoiseParams& params) {
-    const CFA_DdsDenoise<In> denoise(job, Path, params);
-    RunPipeline<In, Out>(job, Path, NhSteps<In>(job, Path, &denoise));
+    using In = typename Denoise::Sample;
+    const Denoise denoise(job, params);
+    RunPipeline<In, Out>(job, Denoise::kPath, NhSteps<In>(job, Denoise::kPath, &denoise));
 }
 
-constexpr auto& CFA_Dds8uTo8uPlain = Dds<uint8_t, uint8_t, kPortable>;
-constexpr auto& CFA_Dds16uTo8uPlain = Dds<uint16_t, uint8_t, kPortable>;
-constexpr auto& CFA_Dds16uTo16uPlain = Dds<uint16_t, uint16_t, kPortable>;
+constexpr auto& CFA_Dds8uTo8uPlain = Dds<CFA_DdsDenoise8uPlain, uint8_t>;
+constexpr auto& CFA_Dds16uTo8uPlain = Dds<CFA_DdsDenoise16uPlain, uint8_t>;
+constexpr auto& CFA_Dds16uTo16uPlain = Dds<CFA_DdsDenoise16uPlain, uint16_t>;
 
-constexpr auto& CFA_Dds8uTo8uSseMt = Dds<uint8_t, uint8_t, kSse>;
-constexpr auto& CFA_Dds16uTo8uSseMt = Dds<uint16_t, uint8_t, kSse>;
-constexpr auto& CFA_Dds16uTo16uSseMt = Dds<uint16_t, uint16_t, kSse>;
+constexpr auto& CFA_Dds8uTo8uSseMt = Dds<CFA_DdsDenoise8uSse, uint8_t>;
+constexpr auto& CFA_Dds16uTo8uSseMt = Dds<CFA_DdsDenoise16uSse, uint8_t>;
+constexpr auto& CFA_Dds16uTo16uSseMt = Dds<CFA_DdsDenoise16uSse, uint16_t>;
 
-constexpr auto& CFA_Dds8uTo8uAvx2Mt = Dds<uint8_t, uint8_t, kAvx2>;
-constexpr auto& CFA_Dds16uTo8uAvx2Mt = Dds<uint16_t, uint8_t, kAvx2>;
-constexpr auto& CFA_Dds16uTo16uAvx2Mt = Dds<uint16_t, uint16_t, kAvx2>;
+constexpr auto& CFA_Dds8uTo8uAvx2Mt = Dds<CFA_DdsDenoise8uAvx2, uint8_t>;
+constexpr auto& CFA_Dds16uTo8uAvx2Mt = Dds<CFA_DdsDenoise16uAvx2, uint8_t>;
+constexpr auto& CFA_Dds16uTo16uAvx2Mt = Dds<CFA_DdsDenoise16uAvx2, uint16_t>;
 
 using DdsKernel = void(const DemosaicJob&, const DdsDenoiseParams&);
 

@@ -15,11 +15,14 @@ static_assert(noise_filter::kRayBorder <= kRowBorder);
 noise_filter::RayFilter MakeRayFilter(const DemosaicJob& job, CpuPath path,
                                       const DdsDenoiseParams& params);
 
-template <class T>
-class CFA_DdsDenoise final : public GreenFilter<T> {
+template <class T, CpuPath Path>
+class DdsDenoise final : public GreenFilter<T> {
 public:
-    CFA_DdsDenoise(const DemosaicJob& job, CpuPath path, const DdsDenoiseParams& params)
-        : rays_(MakeRayFilter(job, path, params)), addDiff_(AddDiffFor<T>(path)) {}
+    using Sample = T;
+    static constexpr CpuPath kPath = Path;
+
+    DdsDenoise(const DemosaicJob& job, const DdsDenoiseParams& params)
+        : rays_(MakeRayFilter(job, Path, params)), addDiff_(AddDiffFor<T>(Path)) {}
 
     // Only the image is denoised; the border keeps its values.
     void FilterRow(const RowFrame& frame, int y, GreenAndMosaic<const T> in,
@@ -36,5 +39,12 @@ private:
     noise_filter::RayFilter rays_;
     AddDiffFn<T>* addDiff_;
 };
+
+using CFA_DdsDenoise8uPlain = DdsDenoise<uint8_t, CpuPath::kPortable>;
+using CFA_DdsDenoise8uSse = DdsDenoise<uint8_t, CpuPath::kSse>;
+using CFA_DdsDenoise8uAvx2 = DdsDenoise<uint8_t, CpuPath::kAvx2>;
+using CFA_DdsDenoise16uPlain = DdsDenoise<uint16_t, CpuPath::kPortable>;
+using CFA_DdsDenoise16uSse = DdsDenoise<uint16_t, CpuPath::kSse>;
+using CFA_DdsDenoise16uAvx2 = DdsDenoise<uint16_t, CpuPath::kAvx2>;
 
 }  // namespace pixtune::cfa
