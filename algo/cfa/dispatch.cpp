@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "bilinear/bilinear.h"
+#include "cfa_h/cfa_h.h"
 #include "cfa_nh/cfa_nh.h"
 #include "nearest/nearest.h"
 #include "phase4/phase4.h"
@@ -8,12 +9,12 @@
 namespace pixtune::cfa {
 namespace {
 
-const MethodKernels* KernelsOf(int32_t method) {
+const MethodKernels& KernelsOf(int32_t method) {
     switch (method) {
-        case kMethodNearest: return &kNearestKernels;
-        case kMethodBilinear: return &kBilinearKernels;
-        case kMethodH: return nullptr;
-        default: return &kNhKernels;
+        case kMethodNearest: return kNearestKernels;
+        case kMethodBilinear: return kBilinearKernels;
+        case kMethodH: return kHKernels;
+        default: return kNhKernels;
     }
 }
 
@@ -68,9 +69,7 @@ Status CFA_Demosaic(const KRAISP_IMAGE& source, const KRAISP_IMAGE* destination,
 
     const DemosaicJob job = MakeJob(source, *destination, run, workBuffer);
     if (job.phase == kPhaseRbgg) return DispatchRbgg(run.Method, job);
-    const MethodKernels* kernels = KernelsOf(run.Method);
-    if (kernels == nullptr) return kErrArgument;
-    DispatchBayer(*kernels, job);
+    DispatchBayer(KernelsOf(run.Method), job);
     return kOk;
 }
 

@@ -15,7 +15,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 namespace simd = pixtune::HWY_NAMESPACE;
 
 // Writes one pixel for each lane, and nothing after them. The lanes are of the output's sample
-// type, or unsigned 16-bit and then narrowed by `shift`. Their values lie within the depth.
+// type, or unsigned 16-bit and then narrowed by `shift`. Narrowing saturates.
 template <int Channels, class V, class Out>
 HWY_INLINE void StorePixels(V red, V green, V blue, int shift, Out* pixels) {
     using D = hn::DFromV<V>;

@@ -1,5 +1,6 @@
 // What holds for every demosaic method.
 #include "fixture.h"
+#include "nh_model.h"
 
 namespace pixtune::cfa {
 namespace {
@@ -27,7 +28,44 @@ TEST_P(EveryMethod, KeepsAConstantColourAtEveryPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryMethod,
-                         testing::Values(kMethodNearest, kMethodBilinear, kMethodNH));
+                         testing::Values(kMethodNearest, kMethodBilinear, kMethodH, kMethodNH));
+
+// The methods that follow edges, and that can smooth their green.
+class DirectedMethod : public testing::TestWithParam<DemosaicMethod> {};
+
+TEST_P(DirectedMethod, RestoresARampAndSmoothingShiftsItHalfAPixel) {
+    const auto ramp = [](int offset) {
+        return Picture::Generate(100, 36, [&](int x, int y, int c) {
+            return Color{300, 200, 0}[c] + 16 * x + 32 * y + offset;
+        });
+    };
+    for (const Phase phase : kBayerPhases) {
+        for (const Filter filter : {kFilterNone, kFilterSmoothGreen}) {
+            const Picture expected = ramp(filter == kFilterNone ? 0 : -24);
+            test::ForEachCpuPath([&](CpuPath) {
+                const Picture picture =
+                    Demosaic({GetParam(), phase, 12, kRgb16, filter}, Sample(ramp(0), phase));
+                EXPECT_TRUE(test::SameSamples(picture.View().Inset(4), expected.View().Inset(4)));
+            });
+        }
+    }
+}
+
+TEST_P(DirectedMethod, GivesAGreyStepNoFalseColour) {
+    for (const bool across : {false, true}) {
+        for (const int at : {18, 19}) {
+            const Picture step = GreyStep(across, at);
+            test::ForEachCpuPath([&](CpuPath) {
+                const Picture picture = Demosaic({GetParam()}, Sample(step, kPhaseRggb));
+                const int frame = GetParam() == kMethodH ? 4 : 0;
+                EXPECT_TRUE(
+                    test::SameSamples(picture.View().Inset(frame), step.View().Inset(frame)));
+            });
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DirectedMethod, testing::Values(kMethodH, kMethodNH));
 
 }  // namespace
 }  // namespace pixtune::cfa

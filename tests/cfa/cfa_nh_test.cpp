@@ -34,35 +34,6 @@ TEST(CfaNh, SiteRulesGiveTheValuesWorkedByHand) {
     EXPECT_EQ(rules.ColorAcross({&green[1], &colors[1]}), 66);
 }
 
-TEST(CfaNh, RestoresARampAndSmoothingShiftsItHalfAPixel) {
-    const auto ramp = [](int offset) {
-        return Picture::Generate(100, 36, [&](int x, int y, int c) {
-            return Color{300, 200, 0}[c] + 16 * x + 32 * y + offset;
-        });
-    };
-    for (const Phase phase : kBayerPhases) {
-        for (const Filter filter : {kFilterNone, kFilterSmoothGreen}) {
-            const Picture expected = ramp(filter == kFilterNone ? 0 : -24);
-            test::ForEachCpuPath([&](CpuPath) {
-                const Picture picture =
-                    Demosaic({kMethodNH, phase, 12, kRgb16, filter}, Sample(ramp(0), phase));
-                EXPECT_TRUE(test::SameSamples(picture.View().Inset(4), expected.View().Inset(4)));
-            });
-        }
-    }
-}
-
-TEST(CfaNh, GivesAGreyStepNoFalseColour) {
-    for (const bool across : {false, true}) {
-        for (const int at : {18, 19}) {
-            const Picture step = GreyStep(across, at);
-            test::ForEachCpuPath([&](CpuPath) {
-                EXPECT_TRUE(SameSamples(Demosaic({kMethodNH}, Sample(step, kPhaseRggb)), step));
-            });
-        }
-    }
-}
-
 // The widths lie on both sides of each path's first vector of exact weights.
 TEST(CfaNh, MatchesTheModelInEveryFormatAndPhase) {
     constexpr KRAISP_SIZE kSizes[] = {{12, 12}, {13, 31}, {28, 13}, {29, 12}, {60, 12},

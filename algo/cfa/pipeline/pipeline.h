@@ -56,8 +56,9 @@ private:
     }
 
     void PadThrough(int lastRow) {
+        const int max = steps_.overRange == OverRange::kKeep ? UINT16_MAX : MaxSample(frame_.depth);
         for (int y = mosaic_.End(); y <= lastRow; ++y) {
-            MirrorPadRow(source_, y, mosaic_.Add(), kRowBorder, MaxSample(frame_.depth));
+            MirrorPadRow(source_, y, mosaic_.Add(), kRowBorder, max);
         }
     }
 

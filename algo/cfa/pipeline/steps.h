@@ -20,7 +20,7 @@ struct RowFrame {
     int width;
     int height;
     ptrdiff_t stride;  // of the mosaic rows and of the green rows, in samples
-    int depth;         // no sample is above MaxSample(depth)
+    int depth;         // no sample is above MaxSample(depth), except under OverRange::kKeep
     CfaPhaseLayout cell;
 
     // The depth, as a constant where the sample type decides it.
@@ -49,11 +49,18 @@ public:
                            GreenAndMosaic<T> out) const = 0;
 };
 
+// What becomes of source samples above the maximum of their depth.
+enum class OverRange {
+    kLimit,
+    kKeep,  // only for kernels that can take any sample, and for 8-bit outputs, which saturate
+};
+
 template <class T>
 struct PipelineSteps {
     RowKernels<T> kernels;
     CfaPhaseLayout cell;
     const GreenFilter<T>* filter = nullptr;
+    OverRange overRange = OverRange::kLimit;
 };
 
 }  // namespace pixtune::cfa
