@@ -10,6 +10,7 @@
 
 HWY_BEFORE_NAMESPACE();
 namespace pixtune::noise_filter::HWY_NAMESPACE {
+namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
@@ -20,6 +21,7 @@ using Floats = hn::ScalableTag<float>;
 template <class T>
 using LanesFor = std::conditional_t<sizeof(T) == 1, Words, Ints>;
 
+// The same ray of every pixel in a block.
 template <class D>
 struct Rays {
     hn::Vec<D> mean;
@@ -31,7 +33,7 @@ HWY_INLINE auto LoadSamples(const T* samples) {
     return hn::PromoteTo(LanesFor<T>(), hn::LoadU(hn::Rebind<T, LanesFor<T>>(), samples));
 }
 
-// Neither the difference nor the spreads built from it can leave the lanes.
+// An operation shorter than AbsDiff: in lanes this wide the difference cannot overflow.
 template <class V>
 HWY_INLINE V Distance(V a, V b) {
     return hn::Abs(hn::Sub(a, b));
@@ -117,7 +119,7 @@ struct ByteMean {
     }
 };
 
-// For 16-bit samples in the float columns.
+// For 16-bit samples in the float columns. The weighted sum must fit its lanes.
 struct FloatMean {
     static constexpr int64_t kMaxLevel = INT32_MAX / kRayCount / UINT16_MAX;
 
@@ -150,11 +152,9 @@ struct IntegerMean : FloatMean {
     [[nodiscard]] HWY_INLINE hn::Vec<Ints> Result(int maxSample) const {
         const auto rough = FloatQuotient(roughSums, weights);
         const auto remainder = hn::Sub(sums, hn::Mul(rough, weights));
-        // A comparison that holds gives -1.
-        const auto tooHigh = hn::BroadcastSignBit(remainder);
-        const auto highEnough = hn::VecFromMask(Ints(), hn::Lt(remainder, weights));
-        const auto above = hn::Add(rough, hn::Set(Ints(), 1));
-        return hn::Min(hn::Add(above, hn::Add(tooHigh, highEnough)), hn::Set(Ints(), maxSample));
+        const auto correction = hn::IfThenElse(hn::Lt(remainder, weights),
+                                               hn::BroadcastSignBit(remainder), hn::Set(Ints(), 1));
+        return hn::Min(hn::Add(rough, correction), hn::Set(Ints(), maxSample));
     }
 };
 
@@ -170,6 +170,7 @@ HWY_INLINE hn::Vec<D> FilterBlock(const T* centre, ptrdiff_t stride, hn::Vec<D> 
                  Trace<Shape>(centre, -steps[k], level, IsDiagonal(k), green));
     }
 
+    // Blending the change, not the two values, keeps the product inside signed lanes.
     const auto own = LoadSamples(centre);
     const auto change =
         hn::IfThenZeroElse(hn::Eq(mean.weights, hn::Zero(d)), hn::Sub(mean.Result(maxSample), own));
@@ -198,6 +199,9 @@ void FilterBlocks(RaySpan<T> span, const RayFilter& filter) {
     }
 }
 
+}  // namespace
+
+// Short spans, and levels whose sums the lanes cannot hold, are left to the portable form.
 template <RayShape Shape, class T>
 void FilterSpan(const RaySpan<T>& span, const RayFilter& filter) {
     const int64_t maxLevel = filter.levels.Max();
@@ -205,8 +209,9 @@ void FilterSpan(const RaySpan<T>& span, const RayFilter& filter) {
         if constexpr (sizeof(T) == 1) {
             if (maxLevel <= ByteMean::kMaxLevel) return FilterBlocks<Shape, ByteMean>(span, filter);
         } else if (!span.inFloatColumns) {
-            if (maxLevel <= IntegerMean::kMaxLevel)
+            if (maxLevel <= IntegerMean::kMaxLevel) {
                 return FilterBlocks<Shape, IntegerMean>(span, filter);
+            }
         } else if (maxLevel <= std::min(FloatMean::kMaxLevel, filter.maxFloatLevel)) {
             return FilterBlocks<Shape, FloatMean>(span, filter);
         }

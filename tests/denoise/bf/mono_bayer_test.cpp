@@ -101,10 +101,26 @@ TEST(Bf, KeepsFlatAreasAtTheLargestSettings) {
     });
 }
 
+TEST(Bf, DividesInSinglePrecisionInTheBlocksOfThePooledKernels) {
+    // Eight weights of 4197 on means of 4001 sum to 134337576, which as a float is 8 less.
+    const auto mosaic = Image<uint16_t>::Flat(27, 8, 4001);
+    const auto mono = Image<uint16_t>::Flat(27, 8, 4002);
+    test::ForEachCpuPath([&](CpuPath path) {
+        EXPECT_TRUE(SameSamples(Bf(mosaic, kBayerRg12, FlatCurve(4197 * 16)),
+                                Image<uint16_t>::Flat(27, 8, 4000)));
+        EXPECT_TRUE(SameSamples(Bf(mosaic, kBayerRg16, FlatCurve(4197 * 16)), mosaic));
+
+        const int floatColumns = path == CpuPath::kPortable ? 0 : 16;
+        const auto expected = [&](int x, int) { return x < floatColumns ? 4000 : 4001; };
+        EXPECT_TRUE(SameSamples(Bf(mono, kMono12, FlatCurve(4200 * 16)),
+                                Image<uint16_t>::Generate(27, 8, expected)));
+    });
+}
+
 TEST(Bf, MirrorsTheImageWithoutRepeatingItsEdge) {
     ForEachFormat([]<class T>(T, KRAISP_DATA_TYPE type, int) {
         const auto image = Image<T>::Random(9, 8, 100, 140);
-        const auto unfolded = Image<T>::Generate(25, 22, [&](int x, int y) {
+        const auto unfolded = Image<T>::Generate(25, 21, [&](int x, int y) {
             return image.At(8 - std::abs(8 - std::abs(x - 8)), 7 - std::abs(7 - std::abs(y - 6)));
         });
         const auto whole = Bf(unfolded, type, FlatCurve(640));
