@@ -11,6 +11,7 @@ HWY_BEFORE_NAMESPACE();
 namespace pixtune::lsc::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
+namespace simd = pixtune::HWY_NAMESPACE;
 
 using Words = hn::ScalableTag<uint16_t>;
 using WordVector = hn::Vec<Words>;
@@ -31,21 +32,14 @@ HWY_INLINE WordVector Amplify(WordVector samples, WordVector gains, int fraction
 template <class T>
 size_t ApplyGains(const GainJob<T>& job) {
     const Words words;
-    const hn::Rebind<T, Words> narrow;
     const auto [src, gains, dst, samples, fractionBits, maxSample] = job;
     const WordVector limit = hn::Set(words, maxSample);
 
     size_t i = 0;
     for (; i + hn::Lanes(words) <= samples; i += hn::Lanes(words)) {
-        const WordVector gain = hn::LoadU(words, gains + i);
-        const auto sample = hn::LoadU(narrow, src + i);
-        if constexpr (sizeof(T) == 1) {
-            const WordVector product = Amplify(hn::PromoteTo(words, sample), gain, fractionBits);
-            const auto limited = hn::BitCast(hn::RebindToSigned<Words>(), hn::Min(product, limit));
-            hn::StoreU(hn::DemoteTo(narrow, limited), narrow, dst + i);
-        } else {
-            hn::StoreU(hn::Min(Amplify(sample, gain, fractionBits), limit), narrow, dst + i);
-        }
+        const WordVector product =
+            Amplify(simd::LoadWidened(words, src + i), hn::LoadU(words, gains + i), fractionBits);
+        simd::StoreNarrowed(hn::Min(product, limit), dst + i);
     }
     return i;
 }

@@ -15,6 +15,7 @@ HWY_BEFORE_NAMESPACE();
 namespace pixtune::superres::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
+namespace simd = pixtune::HWY_NAMESPACE;
 
 using Floats = hn::ScalableTag<float>;
 using Ints = hn::RebindToSigned<Floats>;
@@ -82,7 +83,7 @@ HWY_INLINE auto ResampleChannel(const FourTapRow<T, Channels>& row, int x) {
                  AddPairs(SumColumns<Channel>(row, x + 2 * kBlocks),
                           SumColumns<Channel>(row, x + 3 * kBlocks)));
     const FloatVector limited = hn::Min(sums, hn::Set(Floats(), kMaxSample<T>));
-    return hn::DemoteTo(hn::Rebind<T, Ints>(), hn::ConvertTo(Ints(), limited));
+    return hn::DemoteTo(hn::Rebind<T, Ints>(), simd::TruncateToInt(limited));
 }
 
 // The row comes by value, so that the stores cannot be taken to change it.
