@@ -15,8 +15,10 @@
 // Enhance
 
 // LSC
+#include "Tunecore/LSC/ISP_LSC.h"
 
 // SuperBinning
+#include "Tunecore/SuperBinning/ISP_SuperBinning.h"
 
 namespace pixtune {
 namespace {
@@ -37,8 +39,12 @@ constexpr std::initializer_list<Operation> kOperations = {
     // Enhancement
 
     // Rescaling
+    {ZT_ISP_TYPE_SUPER_BINNING, "SuperBinning", "SuperBinning", superres::kEnableRescale,
+     Construct<CISP_SuperBinning>},
 
     // Lens shading
+    {ZT_ISP_TYPE_LSC_CALIB, "LSCCalib", nullptr, 0, Construct<CISP_LSC>},
+    {ZT_ISP_TYPE_LSC, "LSC", "LSC", 0, Construct<CISP_LSC>},
 };
 
 }  // namespace

@@ -7,6 +7,11 @@ namespace {
 
 constexpr size_t kMaxItems = 128;
 
+const ParamItem& Blank() {
+    static const ParamItem kBlank;
+    return kBlank;
+}
+
 }  // namespace
 
 Status ParamTable::Put(ParamItem item) {
@@ -31,9 +36,13 @@ const ParamItem* ParamTable::Find(std::string_view key) const {
 }
 
 const ParamItem& ParamTable::Own(std::string_view key) const {
-    static const ParamItem kAbsent;
     const ParamItem* const item = Find(key);
-    return item != nullptr && item->AlgorithmIndex == 0 ? *item : kAbsent;
+    return item != nullptr && item->AlgorithmIndex == 0 ? *item : Blank();
+}
+
+const ParamItem& ParamTable::Indexed(std::string_view key) const {
+    const ParamItem* const item = Find(key);
+    return item != nullptr && item->AlgorithmIndex != 0 ? *item : Blank();
 }
 
 KRAISP_ROI_RECT ParamTable::Region(KRAISP_SIZE image) const {

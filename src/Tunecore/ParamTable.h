@@ -24,6 +24,9 @@ public:
     // empty.
     [[nodiscard]] const ParamItem& Own(std::string_view key) const;
 
+    // The counterpart: the item as it is sent to the library, or else the same blank one.
+    [[nodiscard]] const ParamItem& Indexed(std::string_view key) const;
+
     // "ROIRect", or the whole image when its width or height is 0. Empty without such an item.
     [[nodiscard]] KRAISP_ROI_RECT Region(KRAISP_SIZE image) const;
 

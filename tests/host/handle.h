@@ -48,6 +48,19 @@ inline ZT_ISP_IMAGE_PARAM ImageParam(const Frame& src, std::vector<uint8_t>& dst
     return ImageParam(src.width, src.height, src.pixelType, std::span(src.bytes), std::span(dst));
 }
 
+// A record for the lens-shading calibration of a flat field, in 16 x 12 sections.
+inline ZT_ISP_LSC_CALIB_PARAM LscCalibParam(const Frame& field, std::span<uint16_t> gains) {
+    return {.nWidth = static_cast<int32_t>(field.width),
+            .nHeight = static_cast<int32_t>(field.height),
+            .enPixelType = field.pixelType,
+            .pSrcBuf = field.bytes.data(),
+            .nSrcBufLen = static_cast<uint32_t>(field.bytes.size()),
+            .pCalibBuf = gains.data(),
+            .nCalibBufSize = static_cast<uint32_t>(gains.size_bytes()),
+            .nSecNumW = 16,
+            .nSecNumH = 12};
+}
+
 class Handle {
 public:
     Handle(uint32_t ispType, uint32_t width, uint32_t height, const char* cameraId = nullptr) {
