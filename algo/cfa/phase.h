@@ -27,10 +27,4 @@ constexpr CfaPhaseLayout CFA_GetPhaseLayout(Phase phase) {
     return {redRow, redCol, 1 - redRow, redCol};
 }
 
-// The phase that calls the red sites blue and the blue sites red. The cell R B / G G has none.
-constexpr Phase ExchangeRedAndBlue(Phase phase) {
-    constexpr Phase kExchanged[] = {kPhaseGbrg, kPhaseGrbg, kPhaseBggr, kPhaseRggb, kPhaseRbgg};
-    return kExchanged[phase];
-}
-
 }  // namespace pixtune::cfa

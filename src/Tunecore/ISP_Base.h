@@ -70,7 +70,7 @@ protected:
 
     [[nodiscard]] virtual bool HasInstance() const = 0;
 
-    // One configuration call of the library, unlogged. There is an instance.
+    // One configuration call of the library, unlogged. Without an instance the library refuses it.
     virtual Status SendKey(const KRAISP_CONFIG_PARAM& param) = 0;
 
     // The last step of Init, and the answer to a new "ThreadNum". Nothing, for a library that is

@@ -6,7 +6,7 @@
 
 #include "Tools/Text.h"
 
-// CFA
+#include "Tunecore/CFA/ISP_CFA.h"
 
 // ColorCorrect
 
@@ -33,6 +33,8 @@ constexpr std::initializer_list<Operation> kOperations = {
     // Noise
 
     // Demosaic
+    {ZT_ISP_TYPE_CFA, "CFA", "CFA", cfa::kEnableDemosaic, Construct<CISP_CFA>},
+    {ZT_ISP_TYPE_DDS, "DDS", "DDS", cfa::kEnableDds, Construct<CISP_CFA>},
 
     // Colour
 

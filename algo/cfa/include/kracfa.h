@@ -49,6 +49,17 @@ enum DemosaicMethod : int32_t {
 // The colours of a 2 x 2 cell of the mosaic, top row first.
 enum Phase : int32_t { kPhaseGrbg, kPhaseGbrg, kPhaseRggb, kPhaseBggr, kPhaseRbgg };
 
+constexpr Phase PhaseOf(KRAISP_DATA_TYPE bayerType) {
+    constexpr Phase kPhasesOfADepth[] = {kPhaseGrbg, kPhaseRggb, kPhaseBggr, kPhaseGbrg};
+    return kPhasesOfADepth[(bayerType - kBayerGr10) % 4];
+}
+
+// The phase that calls the red sites blue and the blue sites red. The cell R B / G G has none.
+constexpr Phase ExchangeRedAndBlue(Phase phase) {
+    constexpr Phase kExchanged[] = {kPhaseGbrg, kPhaseGrbg, kPhaseBggr, kPhaseRggb, kPhaseRbgg};
+    return kExchanged[phase];
+}
+
 enum Filter : int32_t { kFilterNone, kFilterSmoothGreen };
 
 // The value of kKeyAlgrDataType that turns mosaics of `depth` bits into the packed type `output`,

@@ -1,0 +1,32 @@
+// The demosaic methods.
+#include "row.h"
+
+namespace pixtune::bench {
+namespace {
+
+Setup Demosaic(int32_t method, uint32_t pixelType, int32_t output) {
+    return ImageOperation(ZT_ISP_TYPE_CFA, pixelType, [=](host::Handle& handle) {
+        handle.Set("Method", method);
+        handle.Set("DstPixelType", output);
+    });
+}
+
+Setup Demosaic8(int32_t method) {
+    return Demosaic(method, ZT_ISP_PIXEL_BAYER_RG8, ZT_ISP_DST_RGB8);
+}
+
+Setup Demosaic12(int32_t method) {
+    return Demosaic(method, ZT_ISP_PIXEL_BAYER_RG12, ZT_ISP_DST_RGB16);
+}
+
+const bool kAdded = AddRows({
+    {"NEAREST, BayerRG8 to RGB8", 1, Demosaic8(ZT_ISP_CFA_NEAREST), Yardstick::kBilinear8, 0.5},
+    {"BILINEAR, BayerRG8 to RGB8", 1, Demosaic8(ZT_ISP_CFA_BILINEAR), Yardstick::kBilinear8, 0.7},
+    {"BILINEAR, BayerRG8 to RGB8", 8, Demosaic8(ZT_ISP_CFA_BILINEAR), Yardstick::kBilinear8, 1.0,
+     8},
+    {"BILINEAR, BayerRG12 to RGB16", 1, Demosaic12(ZT_ISP_CFA_BILINEAR), Yardstick::kBilinear16,
+     0.7},
+});
+
+}  // namespace
+}  // namespace pixtune::bench
