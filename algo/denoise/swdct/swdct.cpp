@@ -104,7 +104,9 @@ void SwdctMono(const DenoiseJob& job, const DenoiseSwdctParam& param) {
 
     for (int y = 0; y < plane.height; ++y) std::copy_n(source.Row(y), plane.width, plane.Row(y));
     Swdct(plane, ParamOfChannel(job, param, 0), scratch);
-    const auto toSample = [max = MaxSample(job.depth)](float v) { return ClampSample<T>(v, max); };
+    const auto toSample = [max = MaxSample(job.depth)](float value) {
+        return ClampSample<T>(static_cast<int>(value), max);
+    };
     for (int y = 0; y < plane.height; ++y) {
         std::transform(plane.Row(y), plane.Row(y) + plane.width, job.Destination<T>().Row(y),
                        toSample);
