@@ -55,13 +55,13 @@ extern "C" {
 #define ZT_ISP_E_PROFILE_KIND        0x10402002U /* damaged noise profile */
 #define ZT_ISP_E_PROFILE_CURVE_SETS  0x10402003U /* damaged noise profile */
 #define ZT_ISP_E_GAIN_COUNT          0x10402004U /* a profile holds 1 to 20 gains */
-#define ZT_ISP_E_GAIN                0x10402005U /* negative, or not a one-gain profile's own */
+#define ZT_ISP_E_GAIN                0x10402005U /* negative, NaN, or not a profile's only one */
 #define ZT_ISP_E_PROFILE_CURVE_LEN   0x10402006U /* damaged noise profile */
 #define ZT_ISP_E_GAIN_RANGE          0x10402007U /* first gain, last gain or step */
 #define ZT_ISP_E_ESTIMATION_ORDER    0x10402008U /* estimation before its initialisation */
 #define ZT_ISP_E_ROI_COUNT           0x1040200AU /* negative */
 #define ZT_ISP_E_ROI_ORIGIN          0x1040200BU /* outside the image */
-#define ZT_ISP_E_ROI_SIZE            0x1040200CU /* below 8 x 8, or past the image's edge */
+#define ZT_ISP_E_ROI_SIZE            0x1040200CU /* below 8 x 8, past the edge, much overlap */
 #define ZT_ISP_E_PROFILE_FULL        0x1040200DU /* a new gain for a profile that holds 20 */
 #define ZT_ISP_E_PROFILE_LENGTH      0x1040200FU /* cut noise profile */
 #define ZT_ISP_E_DENOISE_METHOD      0x10402014U /* "DenoiseMethod" does not suit the image */
@@ -345,8 +345,8 @@ typedef struct ZT_ISP_NOISE_PROFILE_PARSE_PARAM {
     int32_t* pNoiseLevelTable;
     int32_t* pParamSetTable;
     int32_t* pCurveLenTable;
-    int32_t* pCurveBlockA; /* 256 entries for each gain: the standard deviation x 16 */
-    int32_t* pCurveBlockB;
+    int32_t* pCurveBlockA; /* 256 entries for each gain: the number of each bin that was filled */
+    int32_t* pCurveBlockB; /* 256 entries for each gain: the standard deviation x 16 */
     uint8_t reserved2[8];
 } ZT_ISP_NOISE_PROFILE_PARSE_PARAM;
 

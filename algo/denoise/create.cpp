@@ -83,7 +83,7 @@ Status KRAISP_DENOISE_GetMemSize(const KRAISP_DENOISE_CREATE_PARAM* param, MemTa
                          denoise::ScratchBytes(instance));
 }
 
-Status KRAISP_DENOISE_Create(const KRAISP_DENOISE_CREATE_PARAM* param, const MemTab* table,
+Status KRAISP_DENOISE_Create(const KRAISP_DENOISE_CREATE_PARAM* param, MemTab* table,
                              DenoiseContext** handle) {
     if (param == nullptr || table == nullptr || handle == nullptr) return kErrNullPointer;
     PIXTUNE_TRY(ALG_CheckMemTab(table->data(), kMemTabEntries, kMemAlignment));

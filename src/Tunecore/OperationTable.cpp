@@ -10,7 +10,7 @@
 
 // ColorCorrect
 
-// Denoise
+#include "Tunecore/Denoise/ISP_Denoise.h"
 
 // Enhance
 
@@ -31,6 +31,12 @@ CISP_Base* Construct(const Operation& operation) {
 // {ISP type, category, stage name or nullptr, enable mask, Construct<Module>}
 constexpr std::initializer_list<Operation> kOperations = {
     // Noise
+    {ZT_ISP_TYPE_NOISE_ESTIMATE, "NoiseEstimate", nullptr,
+     denoise::kEnableBayerEstimation | denoise::kEnableMonoRgbEstimation, Construct<CISP_Denoise>},
+    {ZT_ISP_TYPE_NOISE_PROFILE_PARSE, "NoiseEstimate", nullptr, denoise::kEnableBayerEstimation,
+     Construct<CISP_Denoise>},
+    {ZT_ISP_TYPE_SPATIAL_DENOISE, "SpatialDenoise", "SpatialDenoise",
+     denoise::kEnableBayerDenoise | denoise::kEnableMonoRgbDenoise, Construct<CISP_Denoise>},
 
     // Demosaic
     {ZT_ISP_TYPE_CFA, "CFA", "CFA", cfa::kEnableDemosaic, Construct<CISP_CFA>},

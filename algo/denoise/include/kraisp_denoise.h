@@ -287,7 +287,7 @@ struct KRAISP_DENOISE_USB_PROFILE_SIZE {
 static_assert(sizeof(KRAISP_DENOISE_USB_PROFILE_SIZE) == 64);
 
 Status KRAISP_DENOISE_GetMemSize(const KRAISP_DENOISE_CREATE_PARAM* param, MemTab* table);
-Status KRAISP_DENOISE_Create(const KRAISP_DENOISE_CREATE_PARAM* param, const MemTab* table,
+Status KRAISP_DENOISE_Create(const KRAISP_DENOISE_CREATE_PARAM* param, MemTab* table,
                              DenoiseContext** handle);
 Status KRAISP_DENOISE_SetConfig(DenoiseContext* handle, uint32_t type, const void* record,
                                 uint64_t size);

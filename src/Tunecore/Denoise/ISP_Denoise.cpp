@@ -1,0 +1,131 @@
+// The denoise module's wording, its profile file and its image operation.
+#include "Tunecore/Denoise/ISP_Denoise.h"
+
+#include "Tools/Stopwatch.h"
+#include "Tunecore/ImageCall.h"
+
+namespace pixtune {
+namespace {
+
+constexpr const char* kProfileKey = "NoiseProfile";
+constexpr const char* kGainKey = "Gain";
+
+constexpr ModuleWording kWording{
+    .nullTreePath = Error("[Denoise]UpdateParamList , strPath is Null"),
+    .noReader = Error("[Denoise]new CXmlParse failed, No Resource"),
+    .treeFromResource = Success("[Denoise]InitFromResource nRet[%x]"),
+    .treeFromFile = Success("[Denoise]Init from file strPath[%s], nRet[%x]"),
+    .badGetValue = Error("[Denoise]GetValue Param error"),
+    .threadNumSet = Info("[Denoise]SetValue Key[%s], Value[%d], nRet[%x]"),
+    .integerSet = Dump("[Denoise]SetValue Key[%s], Value[%d]"),
+    .floatSet = Dump("[Denoise]SetValue Key[%s], Value[%f]"),
+    .textSet = Dump("[Denoise]SetValue Key[%s], Value[%s]"),
+    .integerArraySet = Dump("[Denoise]SetValue Key[%s], IntArrayLen[%d]"),
+    .floatArraySet = Dump("[Denoise]SetValue Key[%s], FloatArrayLen[%d]"),
+    .keyRefused =
+        Error("[Denoise]KRAISP_DENOISE_SetConfig failed, nParamIndex[%x], nValue[%d], nRet[%x]"),
+    .keySent = Dump("[Denoise]KRAISP_DENOISE_SetConfig success, nParamIndex[%x], nValue[%d]"),
+    .unsupportedProcess = Error("[Denoise]Process failed, enPrcType[%x] not support"),
+};
+
+using enum Fact;
+
+constexpr InstanceWording kInstanceWording{
+    .poolFailed = {Error("[Denoise]CreateThreadHandle nThreadNum[%d], nRet[%x]"),
+                   {kThreadNum, kStatus}},
+    .sizeQueryFailed = {Error("[Denoise]KRAISP_DENOISE_GetMemSize nWidth[%d], nHeight[%d], "
+                              "nModuEnable[%x], nRet[%x]"),
+                        {kWidth, kHeight, kModuEnable, kStatus}},
+    .allocationFailed = {Error("[Denoise]AllocMemTabV3 size[%d], nRet[%x]"),
+                         {kContextSize, kStatus}},
+    .createFailed = {Error("[Denoise]KRAISP_DENOISE_Create failed nWidth[%d], nHeight[%d], "
+                           "nModuEnable[%x], size[%d], nRet[%x]"),
+                     {kWidth, kHeight, kModuEnable, kContextSize, kStatus}},
+    .created = {Success("[Denoise]CreatDenoise success nWidth[%d], nHeight[%d], nModuEnable[%x], "
+                        "nRet[%x]"),
+                {kWidth, kHeight, kModuEnable, kStatus}},
+    .destroyed = Info("[Denoise]DestoryDenoise success"),
+};
+
+constexpr LibraryApi<KRAISP_DENOISE_CREATE_PARAM, DenoiseContext> kApi{
+    .getMemSize = KRAISP_DENOISE_GetMemSize,
+    .create = KRAISP_DENOISE_Create,
+    .setConfig = KRAISP_DENOISE_SetConfig,
+    .process = KRAISP_DENOISE_Process,
+    .wording = kInstanceWording,
+};
+
+constexpr Message kNoMemoryForProfile =
+    Error("[Denoise]Malloc NoiseProfileBuffer failed, NeedLen[%d]");
+
+}  // namespace
+
+const ModuleClass& CISP_Denoise::Class() {
+    static constexpr Route kRoutes[] = {
+        {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_EST_INIT,
+         Wrapper<&CISP_Denoise::NoiseEstInitProcess>},
+        {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_EST, Wrapper<&CISP_Denoise::NoiseEstProcess>},
+        {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_PROFILE_PARSE,
+         Wrapper<&CISP_Denoise::NoiseProfileParseProcess>},
+        {ZT_ISP_TYPE_NOISE_PROFILE_PARSE, ZT_ISP_PRC_NOISE_PROFILE_PARSE,
+         Wrapper<&CISP_Denoise::NoiseProfileParseProcess>},
+        {ZT_ISP_TYPE_SPATIAL_DENOISE, ZT_ISP_PRC_IMAGE,
+         Wrapper<&CISP_Denoise::SpatialDenoiseProcess>},
+    };
+    static constexpr ModuleClass kClass{"ISP_Denoise", denoise::kLibraryVersion, kRoutes, kWording};
+    return kClass;
+}
+
+CISP_Denoise::CISP_Denoise(const Operation& operation) : LibraryModule(operation, Class(), kApi) {}
+
+std::optional<Status> CISP_Denoise::LoadOnSet(std::string_view key, const char* path) {
+    if (key != kProfileKey) return std::nullopt;
+    const Status status = LoadProfileFile(path);
+    if (status != kApiErrResource) {
+        log_.Write(Info("[Denoise]SetValue Key[%s], Value[%s]"), kProfileKey, path);
+    }
+    return status;
+}
+
+Status CISP_Denoise::LoadProfileFile(const char* path) {
+    const Status status = profile_.Load(path);
+    if (status == kApiErrResource) log_.Write(kNoMemoryForProfile, profile_.File().OfferedSize());
+    return status;
+}
+
+// Without a "NoiseProfile" item there is no profile, which the library refuses.
+Status CISP_Denoise::LoadNoiseProfile(float gain) {
+    const ParamItem& name = params_.Own(kProfileKey);
+    if (!profile_.File().IsLoaded() && name.key == kProfileKey)
+        PIXTUNE_TRY(LoadProfileFile(name.Text()));
+    return log_.Check(profile_.Prepare(gain), kNoMemoryForProfile, profile_.File().Size());
+}
+
+Status CISP_Denoise::SpatialDenoiseProcess(ZT_ISP_IMAGE_PARAM* param) {
+    const ImageCall call(log_, {"[Denoise]SpatialDenoiseProcess"}, param);
+    PIXTUNE_TRY(call.CheckBuffers());
+    PIXTUNE_TRY(SetAlgoConfigParam());
+    const float gain = params_.Own(kGainKey).Float();
+    PIXTUNE_TRY(LoadNoiseProfile(gain));
+    ImagePair images;
+    PIXTUNE_TRY(call.Describe(images));
+
+    const bool isBayer = DescribeDataType(images.src.enDataType).layout == SampleLayout::kBayer;
+    const KRAISP_DENOISE_SPATIAL_IN in{.pSrcImage = &images.src,
+                                       .pNoiseProfile = profile_.Copy().Data(),
+                                       .nProfileLen = profile_.Copy().Size(),
+                                       .fGain = gain};
+    KRAISP_DENOISE_SPATIAL_OUT out{.pDstImage = &images.dst};
+    const Stopwatch stopwatch;
+    PIXTUNE_TRY(log_.Check(
+        Run(isBayer ? denoise::kProcessBayerDenoise : denoise::kProcessMonoRgbDenoise, in, out),
+        Error("[Denoise]SpatialDenoiseProcess Process failed, enSrcPixelType[%x], fGain[%f], "
+              "nProfileLen[%d], nRet[%x]"),
+        param->enSrcPixelType, gain, in.nProfileLen));
+    log_.Write(Success("[Denoise]SpatialDenoiseProcess Process success, enSrcPixelType[%x], "
+                       "fGain[%f], cost[%f]"),
+               param->enSrcPixelType, gain, stopwatch.ElapsedMs());
+    return call.Finish();
+}
+
+}  // namespace pixtune
