@@ -10,6 +10,7 @@
 namespace pixtune::cfa {
 namespace {
 
+// The picture depends on these bounds; the kernels themselves take any width and depth.
 constexpr int kMinFramedWidth = 20;
 constexpr int kMaxFramedDepth = 12;
 
@@ -17,7 +18,7 @@ template <class In, class Out>
 void RunH(DemosaicJob job, GreenTie tie, OverRange overRange) {
     const CpuPath path = CurrentCpuPath();
     const SmoothingFilter<In> smoothing(path);
-    job.workers = Workers();
+    job.workers = Workers();  // the calling thread alone
     RunPipeline<In, Out>(job, path,
                          {.kernels = path == CpuPath::kPortable ? PortableHKernels<In>()
                                                                 : VectorHKernels<In>(path, tie),
