@@ -26,6 +26,8 @@ const bool kAdded = AddRows({
      8},
     {"BILINEAR, BayerRG12 to RGB16", 1, Demosaic12(ZT_ISP_CFA_BILINEAR), Yardstick::kBilinear16,
      0.7},
+    {"CFA_H, BayerRG8 to RGB8", 1, Demosaic8(ZT_ISP_CFA_H), Yardstick::kVng, 0.25},
+    {"CFA_H, BayerRG12 to RGB16", 1, Demosaic12(ZT_ISP_CFA_H)},
 });
 
 }  // namespace
