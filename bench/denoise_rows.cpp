@@ -30,6 +30,13 @@ Setup Estimate(host::Frame (*picture)(uint32_t, uint32_t, uint32_t), uint32_t pi
 using enum Yardstick;
 
 const bool added = AddRows({
+    {"BF, Mono8", 1, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_MONO8), kBilateral, 0.7},
+    {"BF, Mono8", 8, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_MONO8), kBilateral, 0.7, 8},
+    {"BF, BayerRG8", 1, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_BAYER_RG8), kBilateral, 1.0},
+    {"BF, BayerRG8", 8, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_BAYER_RG8), kBilateral, 1.0, 8},
+    {"BF, Mono12", 8, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_MONO12)},
+    {"BF, BayerRG12", 8, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_BAYER_RG12)},
+    {"BF, RGB8", 1, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_RGB8)},
     {"SWDCT, Mono8, two stages", 1, Denoise(ZT_ISP_DENOISE_SWDCT, ZT_ISP_PIXEL_MONO8),
      kNonLocalMeans, 0.2},
     {"SWDCT, Mono12, two stages", 1, Denoise(ZT_ISP_DENOISE_SWDCT, ZT_ISP_PIXEL_MONO12)},
