@@ -1,7 +1,5 @@
 #include "buffer_plans.h"
 
-#include <algorithm>
-
 #include "noise_filter/box_mean.h"
 #include "runtime/arithmetic.h"
 
@@ -37,7 +35,7 @@ uint64_t CFA_GetSmoothBufferSize(KRAISP_SIZE size) {
 }
 
 uint64_t CFA_GetSmoothHBuffersSize(KRAISP_SIZE size) {
-    return 2 * WordPlaneBytes(size);
+    return 2 * CFA_GetSmoothBufferSize(size);
 }
 
 // A plane, and an area each for the samples, means, deviations and weights of one pixel's rays.
@@ -54,18 +52,6 @@ uint64_t CFA_GetDenoiseBuffers8uMtSize(int32_t threadNum, KRAISP_SIZE size) {
            noise_filter::DENOISE_BoxMean8MemSize(size.nWidth, threadNum);
 }
 
-CfaBufferPlanNH LayoutNH(MemoryPlan& plan, int32_t threadNum, KRAISP_SIZE padded,
-                         uint64_t scratchBytes) {
-    const uint64_t lineBytes = PlaneBytes<int32_t>(padded.nWidth, threadNum);
-    return {.pPlane0 = plan.TakeBlock(WordPlaneBytes(padded)),
-            .pPlane1 = plan.TakeBlock(WordPlaneBytes(padded)),
-            .pPlane2 = plan.TakeBlock(WordPlaneBytes(padded)),
-            .pPlane3 = plan.TakeBlock(WordPlaneBytes(padded, kPairSamples)),
-            .pLine0 = plan.TakeBlock(lineBytes),
-            .pLine1 = plan.TakeBlock(lineBytes),
-            .pScratch = plan.TakeBlock(scratchBytes)};
-}
-
 }  // namespace
 
 CfaBufferPlanH CFA_LayoutBuffersH(MemoryPlan& plan, KRAISP_SIZE image) {
@@ -77,15 +63,16 @@ CfaBufferPlanH CFA_LayoutBuffersH(MemoryPlan& plan, KRAISP_SIZE image) {
             .pSmooth = plan.TakeBlock(CFA_GetSmoothHBuffersSize(padded))};
 }
 
-CfaBufferPlanNH CFA_LayoutBuffersNH(MemoryPlan& plan, KRAISP_SIZE image) {
-    const KRAISP_SIZE padded = Padded(image, kMarginNH);
-    return LayoutNH(plan, 1, padded,
-                    std::max(CFA_GetSmoothBufferSize(padded), CFA_GetDenoiseBufferSize(padded)));
-}
-
 CfaBufferPlanNH CFA_LayoutBuffersNHMt(MemoryPlan& plan, int32_t threadNum, KRAISP_SIZE image) {
     const KRAISP_SIZE padded = Padded(image, kMarginNH);
-    return LayoutNH(plan, threadNum, padded, CFA_GetDenoiseBuffers8uMtSize(threadNum, padded));
+    const uint64_t lineBytes = PlaneBytes<int32_t>(padded.nWidth, threadNum);
+    return {.pPlane0 = plan.TakeBlock(WordPlaneBytes(padded)),
+            .pPlane1 = plan.TakeBlock(WordPlaneBytes(padded)),
+            .pPlane2 = plan.TakeBlock(WordPlaneBytes(padded)),
+            .pPlane3 = plan.TakeBlock(WordPlaneBytes(padded, kPairSamples)),
+            .pLine0 = plan.TakeBlock(lineBytes),
+            .pLine1 = plan.TakeBlock(lineBytes),
+            .pScratch = plan.TakeBlock(CFA_GetDenoiseBuffers8uMtSize(threadNum, padded))};
 }
 
 Status CFA_GetBufferSizeH(KRAISP_SIZE image, uint64_t& bytes) {

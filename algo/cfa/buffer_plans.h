@@ -1,5 +1,5 @@
-// How each method cuts the work buffer. The pieces have room for 16-bit samples; a driver lays its
-// own planes over them with a MemoryPlan for each.
+// How large the work buffer is: the largest of three plans, each with room for whole planes of
+// 16-bit samples. The kernels work in a few rows at its start and leave the rest untouched.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,6 @@ struct CfaBufferPlanNH {
 };
 
 CfaBufferPlanH CFA_LayoutBuffersH(MemoryPlan& plan, KRAISP_SIZE image);
-CfaBufferPlanNH CFA_LayoutBuffersNH(MemoryPlan& plan, KRAISP_SIZE image);
 CfaBufferPlanNH CFA_LayoutBuffersNHMt(MemoryPlan& plan, int32_t threadNum, KRAISP_SIZE image);
 
 // The bytes of each plan. kErrOverflow when one of its planes would hold 2^31 samples or more.

@@ -32,7 +32,7 @@ void CFA_SetDefaults(KRACFA_HANDLE& handle);
 
 struct KRACFA_HANDLE : InstanceBase, cfa::Settings {
     MemoryBlock pReserved;    // room for the largest gamma table, however small the image
-    MemoryBlock pWorkBuffer;  // cut anew in every call, by a plan of buffer_plans.h
+    MemoryBlock pWorkBuffer;  // sized by buffer_plans.h, and cut anew in every call
 
     [[nodiscard]] cfa::CfaRunParam RunParam() const { return {*this, GetWorkers()}; }
 };

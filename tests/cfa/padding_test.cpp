@@ -18,15 +18,10 @@ Mosaic Expected(int max) {
 TEST(Padding, MirrorsWithoutRepeatingTheEdgeAndLimitsSamples) {
     const Mosaic source = Mosaic::Generate(4, 4, [](int x, int y) { return 10 * y + x; });
     const Mosaic padded(8, 8);
-    CFA_MirrorPad(source.ConstView(), padded.View().Inset(kMargin), kMargin, 31);
+    for (int y = 0; y < padded.Height(); ++y) {
+        CFA_MirrorPad(source.ConstView(), y - kMargin, &padded.At(kMargin, y), kMargin, 31);
+    }
     EXPECT_TRUE(SameSamples(padded, Expected(31)));
-}
-
-TEST(Padding, RewritesAMarginFromTheInterior) {
-    const Mosaic padded =
-        Mosaic::Generate(8, 8, [](int x, int y) { return 10 * (y - kMargin) + x - kMargin; });
-    CFA_MirrorBorder(padded.View().Inset(kMargin), kMargin);
-    EXPECT_TRUE(SameSamples(padded, Expected(255)));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ private:
     void PadThrough(int lastRow) {
         const int max = steps_.overRange == OverRange::kKeep ? UINT16_MAX : MaxSample(frame_.depth);
         for (int y = mosaic_.End(); y <= lastRow; ++y) {
-            MirrorPadRow(source_, y, mosaic_.Add(), kRowBorder, max);
+            CFA_MirrorPad(source_, y, mosaic_.Add(), kRowBorder, max);
         }
     }
 
@@ -67,7 +67,7 @@ private:
             PadThrough(y + kRowBorder);
             T* green = green_.Add();
             steps_.kernels.green(frame_, y, mosaic_.Row(y), green);
-            MirrorRowEnds(green, frame_.width, kRowBorder);
+            CFA_MirrorBorder(green, frame_.width, kRowBorder);
         }
     }
 
