@@ -273,7 +273,8 @@ typedef struct ZT_ISP_IMAGE_INFO {
 /* One image through an image operation or a pipeline. Rows follow each other without a gap, and
  * the two buffers must not overlap.
  *
- * Contrast, LUT and the sharpening of 8-bit images pass row 0 of their region through unchanged.
+ * Contrast, LUT and the sharpening of Mono8, RGB8 and BGR8 pass row 0 of their region through
+ * unchanged. Other sharpening leaves a border of "Radius" pixels, or twice that in a Bayer image.
  * SuperBinning wants a destination as large as its source, although it writes less. */
 typedef struct ZT_ISP_IMAGE_PARAM {
     uint32_t nWidth;
@@ -396,9 +397,10 @@ typedef struct ZT_ISP_CLUT_CALIB_PARAM {
     int32_t reserved2;
 } ZT_ISP_CLUT_CALIB_PARAM;
 
-/* Computes a tone table. Store pLutBuf as the file that "LUT" names. */
+/* Computes a tone table. Store pLutBuf as the file that "LUT" names. The neutral table adds one
+ * level, and the entries of a 10-bit table are scaled by 4. */
 typedef struct ZT_ISP_LUT_GEN_PARAM {
-    float fGamma;         /* the exponent, applied last; above 0 */
+    float fGamma;         /* the exponent, applied last; at least 2^-23 */
     float fContrast;      /* -1 to 1; 0 is neutral */
     float fLum;           /* brightness, -1 to 1; 0 is neutral */
     uint32_t enPixelType; /* of the images that the table is for */

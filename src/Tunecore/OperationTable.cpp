@@ -13,6 +13,7 @@
 #include "Tunecore/Denoise/ISP_Denoise.h"
 
 // Enhance
+#include "Tunecore/Enhance/ISP_Enhance.h"
 
 // LSC
 #include "Tunecore/LSC/ISP_LSC.h"
@@ -45,6 +46,11 @@ constexpr std::initializer_list<Operation> kOperations = {
     // Colour
 
     // Enhancement
+    {ZT_ISP_TYPE_SHARPEN, "Sharpen", "Sharpen", enhance::kEnableSharpen, Construct<CISP_Enhance>},
+    {ZT_ISP_TYPE_CONTRAST, "Contrast", "Contrast", enhance::kEnableContrast,
+     Construct<CISP_Enhance>},
+    {ZT_ISP_TYPE_LUT_GEN, "LUTGen", nullptr, enhance::kEnableLut, Construct<CISP_Enhance>},
+    {ZT_ISP_TYPE_LUT, "LUT", "LUT", enhance::kEnableLut, Construct<CISP_Enhance>},
 
     // Rescaling
     {ZT_ISP_TYPE_SUPER_BINNING, "SuperBinning", "SuperBinning", superres::kEnableRescale,
