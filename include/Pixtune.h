@@ -436,7 +436,7 @@ typedef struct ZT_ISP_SIXAXIS_CALIB_PARAM {
     ZT_ISP_AXIS_SETTING stAxis[6]; /* out: red, green, blue, cyan, magenta, yellow */
 } ZT_ISP_SIXAXIS_CALIB_PARAM;
 
-/* Turns the image of an evenly lit field (Mono or Bayer, at least 16 x 16) into one 16-bit gain
+/* Turns the image of an evenly lit field (Mono or Bayer, 16 to 65535 a side) into one 16-bit gain
  * for each pixel. Store pCalibBuf as the file that "LSCCalib" names. */
 typedef struct ZT_ISP_LSC_CALIB_PARAM {
     int32_t nWidth;

@@ -1,5 +1,6 @@
 // The vector form of the correction. Products stay in 16-bit lanes, as a high and a low half.
 #include "apply_gains.h"
+#include "orn_lsc.h"
 #include "runtime/simd_targets.h"
 
 #define HWY_TARGET_INCLUDE "apply_gains_simd.cpp"
@@ -23,7 +24,7 @@ HWY_INLINE WordVector Amplify(WordVector samples, WordVector gains, int fraction
     const WordVector high = hn::MulHigh(samples, gains);
     const WordVector low = hn::Mul(samples, gains);
     const WordVector product =
-        hn::SaturatedAdd(hn::ShiftLeftSame(high, 16 - fractionBits),
+        hn::SaturatedAdd(hn::ShiftLeftSame(high, kGainBits - fractionBits),
                          hn::AverageRound(hn::ShiftRightSame(low, fractionBits - 1), zero));
     const auto fits = hn::Eq(hn::ShiftRightSame(high, fractionBits), zero);
     return hn::Or(product, hn::Not(hn::VecFromMask(words, fits)));

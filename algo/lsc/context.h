@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "orn_lsc.h"
-#include "runtime/arithmetic.h"
 #include "section_grid.h"
 
 namespace pixtune {
@@ -34,7 +33,7 @@ struct LscState {
     static constexpr bool Enables(uint32_t /*gate*/) { return true; }
 
     [[nodiscard]] int Depth() const { return DescribeDataType(dataType).depth; }
-    [[nodiscard]] int GainFractionBits() const { return 16 - gainIntegerBits; }
+    [[nodiscard]] int GainFractionBits() const { return lsc::kGainBits - gainIntegerBits; }
 };
 
 namespace lsc {

@@ -19,11 +19,11 @@ int Highest(const Levels& levels) {
 // The mean of a small section is noisy, so the centre is then a block of several, if there is room.
 std::optional<KRAISP_ROI_RECT> CentreBlock(const SectionGrid& grid) {
     const auto& [columns, rows] = grid;
-    const bool small = (columns.length <= kSmallSection && rows.length <= kSmallSection) ||
-                       int64_t{columns.length} * rows.length < kSmallSection * kSmallSection;
+    const bool isSmall = (columns.length <= kSmallSection && rows.length <= kSmallSection) ||
+                         int64_t{columns.length} * rows.length < kSmallSection * kSmallSection;
     const int width = kSmallSection / columns.length + 1;
     const int height = kSmallSection / rows.length + 1;
-    if (!small || width >= columns.sections || height >= rows.sections) return std::nullopt;
+    if (!isSmall || width >= columns.sections || height >= rows.sections) return std::nullopt;
     return KRAISP_ROI_RECT{(columns.sections - width) / 2, (rows.sections - height) / 2, width,
                            height};
 }

@@ -1,5 +1,5 @@
-// The floating-point resampler. Sums are truncated, so their order is part of the result: it is
-// not separable, and every CPU path keeps it.
+// The floating-point resampler. Sums are truncated, so their rounding shows in the result: the
+// filter is not run as two passes, and every CPU path adds in the same order.
 #include "four_tap.h"
 
 #include "four_tap_row.h"

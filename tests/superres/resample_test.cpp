@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "four_tap.h"
 #include "rescaler.h"
 #include "support/cpu.h"
 
@@ -101,6 +102,40 @@ TEST(SuperResResample, OvershootAndOversizedSamplesSaturate) {
     };
     expectSaturated(Mono8::Generate(100, 8, [](int x, int) { return x < 50 ? 0 : 255; }), 255);
     expectSaturated(Mono12::Generate(100, 8, [](int x, int) { return x < 50 ? 0 : 65535; }), 4095);
+}
+
+TEST(SuperResResample, ThePatternThatOvershootsMostStillSaturates) {
+    // Bright wherever output (500, 500) has a positive weight: its fixed-point sum passes 2^31.
+    const auto isInner = [](int at) { return at == 500 || at == 501; };
+    const auto pattern =
+        Mono8::Generate(510, 510, [&](int x, int y) { return isInner(x) == isInner(y) ? 255 : 0; });
+    EXPECT_EQ(Rescaler(pattern.Size(), 1001, kLanczos).Run(kByDistance, pattern).At(500, 500), 255);
+}
+
+// The sums of a flat image lie on the edge between two levels, so they show the order of addition.
+TEST(SuperResResample, FloatSumsGoByColumnsExceptInTheLastPackedPixel) {
+    constexpr int kSide = 100;
+    constexpr float kLevel = 201;
+    constexpr Filter kFilter{kBicubic, 1370};
+    const auto weightsOf = [&](int index) {
+        return PhaseWeights(-1 - Locate4Tap(index, kFilter.Scale, kSide).phase, kFilter);
+    };
+    const auto flat = Rgb8::Flat(kSide, kSide, kLevel);
+    const Rgb8 result = Rescaler(flat.Size(), kFilter.Scale).Run(kFourTap, flat);
+    const auto expected = Rgb8::Generate(result.Width(), result.Height(), [&](int x, int y) {
+        const TapWeights across = weightsOf(x);
+        TapWeights columns{};
+        float inReadingOrder = 0;
+        for (const float down : weightsOf(y)) {
+            for (int tap = 0; tap < kTaps; ++tap) {
+                columns[tap] += down * across[tap] * kLevel;
+                inReadingOrder += down * across[tap] * kLevel;
+            }
+        }
+        const float byColumns = (columns[0] + columns[1]) + (columns[2] + columns[3]);
+        return x == result.Width() - 1 ? inReadingOrder : byColumns;
+    });
+    EXPECT_TRUE(SameSamples(result, expected));
 }
 
 TEST(SuperResResample, ColourImagesAreThreeMonoImages) {

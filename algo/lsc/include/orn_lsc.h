@@ -32,6 +32,8 @@ inline constexpr uint32_t kKeyMode = 32;        // an instance created to correc
 inline constexpr uint32_t kKeyGainIntegerBits = 33;  // 1..8; by default 7 for 8-bit images, else 3
 inline constexpr uint32_t kKeyIgnored = 0x80000000;
 
+inline constexpr int kGainBits = 16;  // integer and fraction bits together
+
 inline constexpr int32_t kMinSide = 16;
 inline constexpr int32_t kMaxSide = 65535;
 

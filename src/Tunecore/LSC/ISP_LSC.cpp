@@ -1,3 +1,5 @@
+// The wording and the two wrappers of the lens-shading module. The runs of blanks in its messages
+// ("%65s") are part of the lines, which tools may match.
 #include "Tunecore/LSC/ISP_LSC.h"
 
 #include <algorithm>
@@ -6,8 +8,6 @@
 #include "Tools/PixelFormat.h"
 #include "Tools/Stopwatch.h"
 #include "Tunecore/ImageCall.h"
-
-// Runs of blanks in the messages ("%65s") are part of the lines, which tools may match.
 
 namespace pixtune {
 namespace {

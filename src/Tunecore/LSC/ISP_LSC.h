@@ -38,6 +38,8 @@ private:
 
     Status PrepareInstance(lsc::Mode mode, const Geometry& geometry);
     Status CreateInstance(lsc::Mode mode);
+
+    // Log::Check for a message that takes a run of blanks and then the whole geometry.
     Status CheckWithGeometry(Status status, const Message& message) const;
 
     LscState* instance_ = nullptr;

@@ -1,3 +1,4 @@
+// The wording and the one wrapper of the rescaling module.
 #include "Tunecore/SuperBinning/ISP_SuperBinning.h"
 
 #include <array>
@@ -117,10 +118,10 @@ Status CISP_SuperBinning::PrepareTables(const KRAISP_SUPERRES_IN& in, uint32_t p
                             .region = in.roi.Size(),
                             .scale = params_.Indexed("Scale").Int(),
                             .interMethod = params_.Indexed("InterMethod").Int()};
-    if (geometry == initGeometry_ && DescribeDataType(in.image.enDataType).channels != 3)
-        return kOk;
+    const bool isRgbOrBgr = DescribeDataType(in.image.enDataType).channels == 3;
+    if (geometry == initGeometry_ && !isRgbOrBgr) return kOk;
 
-    std::array<uint8_t, 64> unread{};
+    std::array<uint8_t, 64> unread{};  // an init has no output
     PIXTUNE_TRY(RunLogged("Init Process", superres::kProcessInit4Tap, in, unread, pixelType));
     initGeometry_ = geometry;
     return kOk;
