@@ -18,16 +18,31 @@ const MethodKernels& KernelsOf(int32_t method) {
     }
 }
 
-void DispatchBayer(const MethodKernels& method, const DemosaicJob& job) {
-    const PathKernels& kernels = method[job.format.GetLayout()];
-    const CpuPath path = CurrentCpuPath();
+template <int Channels, CpuPath Path>
+void Dispatch(const MethodKernels& method, const DemosaicJob& job) {
+    const PathKernels& kernels =
+        method[LayoutOf(job.format.depth, job.format.outputBits, Channels)];
     if (!job.format.blueFirst) {
-        kernels.For(path)(job);
-    } else if (path == CpuPath::kPortable && kernels.portableBlueFirst != nullptr) {
+        kernels.For(Path)(job);
+    } else if (Path == CpuPath::kPortable && kernels.portableBlueFirst != nullptr) {
         kernels.portableBlueFirst(job);
     } else {
-        kernels.For(path)(job.WithRedAndBlueExchanged());
+        kernels.For(Path)(job.WithRedAndBlueExchanged());
     }
+}
+
+constexpr auto& CFA_DispatchRgbPlain = Dispatch<3, CpuPath::kPortable>;
+constexpr auto& CFA_DispatchRgbSse = Dispatch<3, CpuPath::kSse>;
+constexpr auto& CFA_DispatchRgbAvx2 = Dispatch<3, CpuPath::kAvx2>;
+constexpr auto& CFA_DispatchRgbaPlain = Dispatch<4, CpuPath::kPortable>;
+constexpr auto& CFA_DispatchRgbaSse = Dispatch<4, CpuPath::kSse>;
+constexpr auto& CFA_DispatchRgbaAvx2 = Dispatch<4, CpuPath::kAvx2>;
+
+void DispatchBayer(const MethodKernels& method, const DemosaicJob& job) {
+    constexpr std::array kRgb{CFA_DispatchRgbPlain, CFA_DispatchRgbSse, CFA_DispatchRgbAvx2};
+    constexpr std::array kRgba{CFA_DispatchRgbaPlain, CFA_DispatchRgbaSse, CFA_DispatchRgbaAvx2};
+    const auto& byPath = job.format.channels == 3 ? kRgb : kRgba;
+    byPath[static_cast<size_t>(CurrentCpuPath())](method, job);
 }
 
 // The cell R B / G G has kernels of its own, which serve every processor and only one layout.

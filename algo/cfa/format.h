@@ -11,6 +11,12 @@ namespace pixtune::cfa {
 // three; depth and channel order are left to run time.
 enum Layout { k8uToRgb8, k16uToRgb8, k16uToRgb16, k8uToRgba8, k16uToRgba8, k16uToRgba16, kLayouts };
 
+constexpr Layout LayoutOf(int depth, int outputBits, int channels) {
+    if (depth == 8) return channels == 3 ? k8uToRgb8 : k8uToRgba8;
+    if (outputBits == 8) return channels == 3 ? k16uToRgb8 : k16uToRgba8;
+    return channels == 3 ? k16uToRgb16 : k16uToRgba16;
+}
+
 struct Format {
     int depth;       // of the mosaic
     int outputBits;  // 8 or 16
@@ -27,9 +33,7 @@ struct Format {
     [[nodiscard]] constexpr int OutputMax() const { return Max() >> Shift(); }
 
     [[nodiscard]] constexpr Layout GetLayout() const {
-        if (depth == 8) return channels == 3 ? k8uToRgb8 : k8uToRgba8;
-        if (outputBits == 8) return channels == 3 ? k16uToRgb8 : k16uToRgba8;
-        return channels == 3 ? k16uToRgb16 : k16uToRgba16;
+        return LayoutOf(depth, outputBits, channels);
     }
 };
 

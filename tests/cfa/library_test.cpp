@@ -149,7 +149,7 @@ TEST_F(DemosaicCall, ChecksRecordsThenTypeThenSourceThenDestination) {
 }
 
 TEST_F(DemosaicCall, HasAMinimumSizeForEachMethod) {
-    constexpr int kMinSides[] = {4, 6};
+    constexpr int kMinSides[] = {4, 6, 8, 12, 12, 12};
     for (int method = 0; method < std::ssize(kMinSides); ++method) {
         instance.Set(kKeyMethod, method);
         for (int32_t* side : {&source.nWidth, &source.nHeight}) {
@@ -164,7 +164,7 @@ TEST_F(DemosaicCall, HasAMinimumSizeForEachMethod) {
 
 TEST_F(DemosaicCall, ServesTheRbggCellOnlyFromEightBitsToThreeChannels) {
     instance.Set(kKeyBayerPhase, kPhaseRbgg);
-    for (int method = 0; method <= kMethodH; ++method) {
+    for (int method = 0; method <= kLastMethod; ++method) {
         instance.Set(kKeyMethod, method);
         for (int type = 0; type < kAlgrDataTypes; ++type) {
             instance.Set(kKeyAlgrDataType, type);

@@ -17,7 +17,10 @@ HWY_INLINE hn::Vec<D> SpreadColumn(D d, int column) {
     constexpr int kBlockBytes = 16;
     constexpr int kSampleBytes = sizeof(hn::TFromD<D>);
     alignas(kBlockBytes) uint8_t shuffle[kBlockBytes];
-    for (int i = 0; i < kBlockBytes; ++i) shuffle[i] = (i & ~kSampleBytes) + column * kSampleBytes;
+    for (int i = 0; i < kBlockBytes; ++i) {
+        const int inEvenColumn = i & ~kSampleBytes;
+        shuffle[i] = inEvenColumn + column * kSampleBytes;
+    }
     return hn::BitCast(d, hn::LoadDup128(hn::Repartition<uint8_t, D>(), shuffle));
 }
 
