@@ -152,6 +152,28 @@ TEST(CfaModule, SizesAPipelinesOutputByDstPixelType) {
     EXPECT_EQ(param.nDstBufLen, 1228800U);
 }
 
+TEST(CfaModule, GivesInAPipelineWhatItGivesChainedByHand) {
+    CameraFile({"CFA", "Sharpen"})
+        .Set("CFA", "Method", "1")
+        .Set("CFA", "DstPixelType", "4")
+        .Install("SN1");
+    Handle pipeline(ZT_ISP_TYPE_PIPELINE, 96, 64, "Model;SN1");
+    Handle demosaic(ZT_ISP_TYPE_CFA, 96, 64);
+    demosaic.Set("Method", ZT_ISP_CFA_BILINEAR);
+    demosaic.Set("DstPixelType", ZT_ISP_DST_BGR8);
+    Handle sharpen(ZT_ISP_TYPE_SHARPEN, 96, 64);
+
+    // The second frame is larger, so the buffer between the stages has to grow.
+    for (const Frame& mosaic : {host::Scene(ZT_ISP_PIXEL_BAYER_GB12, 64, 48),
+                                host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 96, 64)}) {
+        const Frame colour = demosaic.Run(mosaic);
+        const Frame result = pipeline.Run(mosaic);
+        EXPECT_EQ(result.pixelType, ZT_ISP_PIXEL_BGR8);
+        EXPECT_TRUE(result.bytes == sharpen.Run(colour).bytes);
+        EXPECT_FALSE(result.bytes == colour.bytes);
+    }
+}
+
 TEST(CfaModule, LetsNoCameraFileOverrideTheDataType) {
     CameraFile({"CFA"})
         .Add("CFA", R"(<Integer Name="Wide"><AlgorithmIndex>0x03010003</AlgorithmIndex>
