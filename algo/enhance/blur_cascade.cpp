@@ -5,7 +5,7 @@
 
 namespace pixtune::enhance {
 
-// Each box adds its width less one to the taps: a third of the diameter, rounded.
+// A box adds its width less one to the taps, and should add a third of 2 x radius + 1.
 BlurCascade::BlurCascade(int radius) : boxWidth_((2 * radius + 1) / kBoxes + 1) {
     WeighBorder();
 }

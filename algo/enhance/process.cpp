@@ -26,6 +26,7 @@ public:
     [[nodiscard]] bool Is(SampleLayout layout) const { return format_.layout == layout; }
 
     // Checks the images and the region, and gives the destination the source's data type.
+    // `requiredType` is that of a tone table; the other operations require the source's own.
     Status Accept(const EnhanceContext& context, KRAISP_DATA_TYPE requiredType) {
         PIXTUNE_TRY(ALG_CheckImage(&src_));
         PIXTUNE_TRY(ALG_CheckImage(&dst_));

@@ -36,11 +36,12 @@ void PassBorder(Plane<const T> src, Plane<T> dst, int border) {
 }  // namespace
 
 uint64_t SharpenWorkSize(KRAISP_SIZE largest) {
+    constexpr int kMostChannels = 3;
     MemoryPlan byBlur;
-    PlanBlurBuffers(byBlur, largest, 3, BlurCascade(kMaxRadius));
+    PlanBlurBuffers(byBlur, largest, kMostChannels, BlurCascade(kMaxRadius));
 
     MemoryPlan byBox;
-    byBox.TakePlane<uint16_t>(largest.nWidth, largest.nHeight);
+    byBox.TakePlane<uint16_t>(largest.nWidth, largest.nHeight);  // for working in place
     PlanBoxBuffers<uint16_t>(byBox, largest.nWidth, {kMaxRadius, kBayerStep});
     return std::max(byBlur.Size(), byBox.Size());
 }

@@ -159,6 +159,19 @@ TEST(Sharpen, PackedColourEqualsThreeMonoRuns) {
     }
 }
 
+TEST(Sharpen, TinyRegionsOfPackedColourEqualMonoRuns) {
+    const auto src = Image<uint8_t, 3>::Random(8, 8, 0, 255);
+    Sharpener sharpener(src.Size(), {.radius = 2});
+    for (int width = 1; width <= 8; ++width) {
+        for (const int height : {1, 2, 5}) {
+            const KRAISP_ROI_RECT corner{8 - width, 8 - height, width, height};
+            EXPECT_TRUE(
+                SameSamples(Channel(sharpener.Apply(kProcessSharpen, src, kRgb8, corner), 2),
+                            sharpener.Apply(kProcessSharpen, Channel(src, 2), kMono8, corner)));
+        }
+    }
+}
+
 template <class T, int Channels>
 void ExpectSameInPlace(KRAISP_DATA_TYPE type) {
     const auto image = Image<T, Channels>::Random(70, 100, 0, 255);
