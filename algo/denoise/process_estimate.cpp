@@ -1,5 +1,6 @@
 // The handlers of noise estimation. An estimation is started with the number of gains, and then
 // takes one image at each: every step measures its image and adds an entry to the profile.
+#include <limits>
 #include <span>
 
 #include "estimate/estimators.h"
@@ -11,8 +12,8 @@
 namespace pixtune::denoise {
 namespace {
 
-Status StartEstimation(const KRAISP_DENOISE_EST_INIT_PARAM& range, EstimatorState& state,
-                       bool& started) {
+Status DENOISE_NoiseEstInit(const KRAISP_DENOISE_EST_INIT_PARAM& range, EstimatorState& state,
+                            bool& started) {
     constexpr float kLargest = std::numeric_limits<float>::max();
     if (!InRange(range.fGainMin, 0, kLargest) ||
         !InRange(range.fGainMax, range.fGainMin, kLargest) ||
@@ -148,12 +149,12 @@ Status EstimationStep(DenoiseContext& context, const KRAISP_DENOISE_EST_IN& in,
 
 Status DENOISE_ProcNoiseEstInitBayer(DenoiseContext& context,
                                      const KRAISP_DENOISE_EST_INIT_PARAM& in) {
-    return StartEstimation(in, *context.pBayerEst, context.bBayerEstInit);
+    return DENOISE_NoiseEstInit(in, *context.pBayerEst, context.bBayerEstInit);
 }
 
 Status DENOISE_ProcNoiseEstInitMonoRgb(DenoiseContext& context,
                                        const KRAISP_DENOISE_EST_INIT_PARAM& in) {
-    return StartEstimation(in, *context.pMonoRgbEst, context.bMonoRgbEstInit);
+    return DENOISE_NoiseEstInit(in, *context.pMonoRgbEst, context.bMonoRgbEstInit);
 }
 
 Status DENOISE_ProcNoiseEstBayer(DenoiseContext& context, const ProcessRecords& records) {

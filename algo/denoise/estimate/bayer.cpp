@@ -48,6 +48,7 @@ void Collect(Plane<const T> region, const EstimationJob& job, Bins& bins) {
     const int shift = job.depth - kCurveIndexDepth;
     const int threshold = job.bayerThreshold;
     for (int y = 0; y + kWindowSide <= region.height; ++y) {
+        // The window slides in from the left, and counts once it lies wholly in the region.
         std::array<Column, kWindowSide> window{};
         int sum = 0;
         for (int x = 0; x < region.width; ++x) {

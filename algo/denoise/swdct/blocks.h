@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "profile/layout.h"
-#include "runtime/cpu_level.h"
 #include "runtime/plane.h"
 #include "swdct/dct.h"
 

@@ -45,14 +45,8 @@ struct Scratch {
     Plane<float> basic;
 };
 
-struct Pass {
-    DctStage stage;
-    float sharpen;
-    float strength;
-};
-
 // Blends the blocks' mean into the source. The last one or two rows and columns lie in no block,
-// and take the source as their estimate.
+// and take the source as their estimate: by arithmetic, since a branch would not be vectorised.
 void FinishRow(const float* source, const float* sums, const float* weights, int width,
                float strength, float* result) {
     for (int x = 0; x < width; ++x) {
@@ -63,36 +57,38 @@ void FinishRow(const float* source, const float* sums, const float* weights, int
 }
 
 // `result` may be `source`: no later block reads a row that is finished.
-void RunPass(Plane<const float> source, const SigmaTable& noise, const Pass& pass,
-             const Scratch& scratch, Plane<float> result) {
+template <DctStage kStage>
+void RunPass(Plane<const float> source, const ChannelParam& param, const Scratch& scratch,
+             Plane<float> result) {
     DctRowFn* const addBlocks = ChooseAddDctBlocks();
     const RollingSums<float>& sums = scratch.sums;
     for (int y = 0; y < source.height; ++y) {
         if (y % kDctStep == 0 && y < source.height - kDctSide) {
             DctRow row{.source = source.Rows(y, kDctSide),
                        .basic = scratch.basic.Rows(y, kDctSide),
-                       .noise = &noise,
-                       .sharpen = pass.sharpen};
+                       .noise = &param.noise,
+                       .sharpen = param.sharpen};
             for (int i = 0; i < kDctSide; ++i) {
                 row.sums[i] = sums.Sums(y + i);
                 row.weights[i] = sums.Weights(y + i);
             }
-            addBlocks(row, pass.stage, 0, source.width - kDctSide);
+            addBlocks(row, kStage, 0, source.width - kDctSide);
         }
-        FinishRow(source.Row(y), sums.Sums(y), sums.Weights(y), source.width, pass.strength,
+        FinishRow(source.Row(y), sums.Sums(y), sums.Weights(y), source.width, param.strength,
                   result.Row(y));
         sums.Close(y);
     }
 }
 
+constexpr auto& DENOISE_SwdctHardPassF32 = RunPass<DctStage::kHard>;
+constexpr auto& DENOISE_SwdctWienerPassF32 = RunPass<DctStage::kWiener>;
+
 // In place, and without limiting the result.
 void Swdct(Plane<float> plane, const ChannelParam& param, const Scratch& scratch) {
-    if (param.twoStage) {
-        RunPass(plane, param.noise, {.stage = DctStage::kHard, .sharpen = 1, .strength = 1},
-                scratch, scratch.basic);
-    }
-    const DctStage last = param.twoStage ? DctStage::kWiener : DctStage::kHard;
-    RunPass(plane, param.noise, {last, param.sharpen, param.strength}, scratch, plane);
+    if (!param.twoStage) return DENOISE_SwdctHardPassF32(plane, param, scratch, plane);
+    const ChannelParam estimateOnly{.noise = param.noise, .strength = 1, .sharpen = 1};
+    DENOISE_SwdctHardPassF32(plane, estimateOnly, scratch, scratch.basic);
+    DENOISE_SwdctWienerPassF32(plane, param, scratch, plane);
 }
 
 template <class T>

@@ -12,6 +12,7 @@ namespace pixtune::denoise::HWY_NAMESPACE {
 namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
+namespace simd = pixtune::HWY_NAMESPACE;
 
 constexpr hn::ScalableTag<int32_t> kInts;
 constexpr int kLanes = hn::MaxLanes(kInts);
@@ -98,15 +99,14 @@ HWY_INLINE void AddTo(int32_t* row, Ints values) {
 
 template <class T>
 void AddWalshBlocks(const WalshRow<T>& row, int first, int end) {
-    const hn::Rebind<T, hn::ScalableTag<int32_t>> samples;
     const Ints maxSample = hn::Set(kInts, row.maxSample);
     int x = first;
     for (; x + kLanes <= end; x += kLanes) {
         Blocks blocks;
         for (int k = 0; k < kWalshArea; ++k) {
-            const T* at = row.source.Pixel(x + k % kWalshSide * kSameColorStep,
-                                           k / kWalshSide * kSameColorStep);
-            blocks.at[k] = hn::PromoteTo(kInts, hn::LoadU(samples, at));
+            const T* samples = row.source.Pixel(x + k % kWalshSide * kSameColorStep,
+                                                k / kWalshSide * kSameColorStep);
+            blocks.at[k] = simd::LoadWidened(kInts, samples);
         }
         DENOISE_Walsh4x4<kWalshForwardShift<T>>(blocks);
         const Ints weight = ShrinkDetail(blocks, hn::LoadU(kInts, row.levels + x));

@@ -41,6 +41,12 @@ TEST(CurveFit, SmoothingCutsPeaksFiveTimesAndFillsDipsThreeTimes) {
     }
 }
 
+TEST(CurveFit, APointWhoseWindowIsEmptyKeepsItsNoise) {
+    NoisePoint points[] = {{10, 1}, {5, 3}, {20, 2}};
+    DENOISE_SmoothNoiseCurve(points);
+    EXPECT_EQ(points[1].noise, 3);
+}
+
 TEST(CurveFit, BinsAreJoinedByLinesAndExtendedLevel) {
     const NoisePoint points[] = {{40, 1}, {43, 3}, {80, 7}, {160, 1}, {162, 3}};
     const auto curve = DENOISE_BinNoiseCurve(points, 2, 0);
