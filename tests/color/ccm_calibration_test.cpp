@@ -1,0 +1,175 @@
+// Fitting a colour matrix to a chart.
+#include <numeric>
+
+#include "calibration/ccm_refine.h"
+#include "fixtures.h"
+#include "stages/clut.h"
+
+namespace pixtune::color {
+namespace {
+
+constexpr Matrix3<double> kTruth = {1.6, -0.4, -0.2, -0.3, 1.5, -0.2, -0.1, -0.5, 1.6};
+
+// One call and its buffers, on an instance with no patch to spare.
+struct Calibration {
+    Calibration(const Colors& measuredColors, const Colors& referenceColors, bool keepWhite)
+        : count(static_cast<int32_t>(measuredColors.size())),
+          measured(Interleave<uint8_t>(measuredColors)),
+          reference(Interleave<uint8_t>(referenceColors)),
+          in{{},  measured.data(), reference.data(), weights.data(), keepWhite ? 1 : 0, count,
+             1024} {}
+
+    Status Run() { return instance.Process(kProcessCcmCalib, in, out); }
+
+    int32_t count;
+    Instance instance{KRAISP_COLOR_CREATE_PARAM{count, 0, 8, 8, EnableBit(kProcessCcmCalib), 1}};
+    std::vector<uint8_t> measured;
+    std::vector<uint8_t> reference;
+    std::vector<float> weights = std::vector<float>(count, 1);
+    std::vector<uint8_t> corrected = std::vector<uint8_t>(3 * count);
+    std::vector<float> differences = std::vector<float>(count);
+    KRAISP_COLOR_CCMCALIB_IN in;
+    KRAISP_COLOR_CCMCALIB_OUT out{.pPatchColour = corrected.data(),
+                                  .pPatchDiff = differences.data()};
+};
+
+Colors Lattice() {
+    Colors colors;
+    ForEachInCube(3, [&](const Rgb<int>& at) {
+        colors.push_back(PerChannel([&](int c) { return 60 + 40 * at[c]; }));
+    });
+    return colors;
+}
+
+Colors Transformed(Colors colors, const Matrix3<double>& matrix) {
+    for (Rgb<int>& color : colors) {
+        const Rgb<double> exact = Transform(matrix, RgbCast<double>(color));
+        color = PerChannel([&](int c) { return static_cast<int>(std::lround(exact[c])); });
+    }
+    return colors;
+}
+
+void ExpectTruth(const KRAISP_COLOR_CCM& ccm) {
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_NEAR(ccm.nCCMat[i], 1024 * kTruth[i], 2) << i;
+        EXPECT_NEAR(ccm.fCCMat[i], kTruth[i], 0.002) << i;
+    }
+    EXPECT_EQ(ccm.nCCMScale, 1024);
+    EXPECT_EQ(ccm.enCCMType, kCcmInteger);
+}
+
+TEST(CcmCalibration, RecoversAKnownMatrixAndLeavesTheExposureOutOfIt) {
+    for (const double exposure : {1.0, 0.5}) {
+        const Colors measured = Transformed(Lattice(), DiagonalMatrix(exposure));
+        Calibration fit(measured, Transformed(Lattice(), kTruth), true);
+        ASSERT_EQ(fit.Run(), kOk);
+        ExpectTruth(fit.out.stCCM);
+        EXPECT_EQ(fit.out.nPatchNum, 27);
+        EXPECT_THAT(fit.differences, testing::Each(testing::Lt(0.05)));
+        for (int i = 0; i < 81; ++i) EXPECT_NEAR(fit.corrected[i], fit.reference[i], 1);
+    }
+}
+
+TEST(CcmCalibration, IgnoresAPatchWithoutWeight) {
+    Calibration fit(Lattice(), Transformed(Lattice(), kTruth), true);
+    fit.reference[3 * 5] += 60;
+    fit.weights[5] = 0;
+    ASSERT_EQ(fit.Run(), kOk);
+    ExpectTruth(fit.out.stCCM);
+    EXPECT_GT(fit.differences[5], 5);
+}
+
+TEST(CcmCalibration, FitsAnEncodedChartAndOnlyTheFreeFitRemovesACast) {
+    const auto meanDifference = [](const Colors& measured, bool keepWhite) {
+        Calibration fit(measured, kChart, keepWhite);
+        fit.in.stGamma.enGammaType = kGammaLinearToSrgb;
+        EXPECT_EQ(fit.Run(), kOk);
+        if (keepWhite) {
+            EXPECT_THAT(Transform(fit.out.stCCM.fCCMat, {1, 1, 1}),
+                        testing::Each(testing::FloatNear(1, 0.002)));
+        }
+        return std::accumulate(fit.differences.begin(), fit.differences.end(), 0.0) / 24;
+    };
+    const Colors cast = Transformed(MeasuredChart(255), {1, 0, 0, 0, 0.9, 0, 0, 0, 0.7});
+    EXPECT_LT(meanDifference(MeasuredChart(255), true), 2.5);
+    EXPECT_LT(meanDifference(cast, false), 2.5);
+    EXPECT_GT(meanDifference(cast, true), 5);
+}
+
+TEST(CcmCalibration, RefinementNeverEndsWorseThanItsStart) {
+    std::vector<Rgb<float>> colors;
+    std::vector<Lab> references;
+    for (const Rgb<int>& color : Lattice()) {
+        colors.push_back(Scaled(RgbCast<float>(color), kByteStep));
+        references.push_back(COLOR_LinearRgbToLab(colors.back()));
+    }
+    const std::vector<float> weights(27, 1);
+    const ScoredChart chart{colors.data(), references.data(), weights.data(), 27};
+    const test::GuardedBuffer memory(4096);
+    const MemoryPlan work({memory.data(), memory.size()});
+
+    // A perfect start that the row sums pull away from, and one so clipped that it has no slope.
+    for (const Matrix3<float>& start : {DiagonalMatrix(1.0F), DiagonalMatrix(9.0F)}) {
+        EXPECT_EQ(RefineWhiteBalanced(chart, start, 1.01F, work), start);
+    }
+    const Matrix3<float> off = {1.1, -0.1, 0, 0, 1, 0, 0.05, 0, 0.95};
+    const float before = COLOR_CCMMeanDeltaE(chart, off);
+    EXPECT_LT(COLOR_CCMMeanDeltaE(chart, RefineFreely(chart, off)), before / 4);
+    EXPECT_LT(COLOR_CCMMeanDeltaE(chart, RefineWhiteBalanced(chart, off, 1, work)), before);
+}
+
+TEST(CcmCalibration, RefusesChartsThatDetermineNoMatrix) {
+    Colors greys;
+    for (int level = 20; level < 250; level += 19) greys.push_back({level, level, level});
+    const Colors six(kChart.begin(), kChart.begin() + 6);
+    Colors sixDistinct = six;
+    sixDistinct.insert(sixDistinct.begin(), six[0]);
+    Colors fiveDistinct = sixDistinct;
+    fiveDistinct[2] = six[0];
+
+    for (const bool keepWhite : {true, false}) {
+        EXPECT_EQ(Calibration(greys, greys, keepWhite).Run(), kErrRange);
+        EXPECT_EQ(Calibration(fiveDistinct, sixDistinct, keepWhite).Run(), kErrRange);
+        EXPECT_EQ(Calibration(sixDistinct, sixDistinct, keepWhite).Run(), kOk);
+        for (const float weight : {0.0F, kNan}) {
+            Calibration fit(kChart, kChart, keepWhite);
+            std::fill(fit.weights.begin(), fit.weights.end(), weight);
+            EXPECT_EQ(fit.Run(), kErrRange);
+            EXPECT_EQ(fit.out.stCCM.nCCMScale, 0);
+        }
+    }
+}
+
+TEST(CcmCalibration, RefusesBadRecords) {
+    static constexpr uint16_t kFalling[256] = {1};
+    std::array<uint16_t, 256> tooHigh{};
+    tooHigh.back() = 256;
+    Calibration fit(kChart, kChart, true);
+    ExpectRefusals(fit.instance, kProcessCcmCalib, fit.in, fit.out,
+                   {{kErrNullPointer, [](auto& in) { in.pWeights = nullptr; }},
+                    {kErrNullPointer, [](auto& in) { in.stGamma.enGammaType = kGammaUserCurve; }},
+                    {kErrRange, [](auto& in) { in.nPatchNum = 6; }},
+                    {kErrRange, [](auto& in) { in.nPatchNum = 25; }},
+                    {kErrRange, [](auto& in) { in.nCCMScale = 0; }},
+                    {kErrRange, [](auto& in) { in.stGamma.enGammaType = kGammaSrgbToLinear; }},
+                    {kErrRange,
+                     [](auto& in) {
+                         in.stGamma = {nullptr, 4, kGammaUserValue};
+                     }},
+                    {kErrRange,
+                     [](auto& in) {
+                         in.stGamma = {nullptr, kNan, kGammaUserValue};
+                     }},
+                    {kErrRange,
+                     [](auto& in) {
+                         in.stGamma = {kFalling, 0, kGammaUserCurve};
+                     }},
+                    {kErrRange, [&](auto& in) {
+                         in.stGamma = {tooHigh.data(), 0, kGammaUserCurve};
+                     }}});
+    fit.out.pPatchDiff = nullptr;
+    EXPECT_EQ(fit.Run(), kErrNullPointer);
+}
+
+}  // namespace
+}  // namespace pixtune::color

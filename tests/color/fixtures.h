@@ -1,0 +1,127 @@
+// What the colour library's tests share: an instance, small images, and a chart.
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "kraisp_color.h"
+#include "rgb.h"
+#include "support/cpu.h"
+#include "support/image.h"
+#include "support/library.h"
+
+namespace pixtune::color {
+
+using Image8 = test::Image<uint8_t, 3>;
+using Image16 = test::Image<uint16_t, 3>;
+using Colors = std::vector<Rgb<int>>;
+using test::SameSamples;
+using testing::ElementsAre;
+
+inline constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+
+class Instance
+    : public test::Library<KRAISP_COLOR_CREATE_PARAM, ColorContext, KRAISP_COLOR_GetMemSize,
+                           KRAISP_COLOR_Create, KRAISP_COLOR_SetConfig, KRAISP_COLOR_Process> {
+public:
+    using Library::Library;
+
+    // With everything but the CLUT calibration, whose scratch is large.
+    explicit Instance(int threads = 1, KRAISP_SIZE size = {8, 8})
+        : Library({kMaxPatches, kMaxCalibGrid, size.nWidth, size.nHeight,
+                   static_cast<int32_t>(kEnableAll & ~EnableBit(kProcessClutCalib)), threads}) {}
+
+    // Runs a stage on `image`, whose samples and size replace those of the record.
+    template <class In, class T>
+    test::Image<T, 3> Run(ProcessType type, In in, const test::Image<T, 3>& image) {
+        test::Image<T, 3> result(image.Width(), image.Height());
+        in.stImage = image.Describe(in.stImage.enDataType);
+        EXPECT_EQ(Process(type, in, result.Describe(in.stImage.enDataType)), kOk);
+        return result;
+    }
+
+    // The same on a list of colours. The row is long enough for both vector and portable code.
+    template <class T = uint8_t, class In>
+    Colors Map(ProcessType type, const In& in, const Colors& colors) {
+        const int count = static_cast<int>(colors.size());
+        const auto result =
+            Run(type, in, test::Image<T, 3>::Generate(33 * count, 1, [&](int x, int, int c) {
+                    return colors[x % count][c];
+                }));
+        Colors mapped;
+        for (int x = 0; x < result.Width(); ++x) {
+            const Rgb<int> color = PerChannel([&](int c) -> int { return result.At(x, 0, c); });
+            if (x < count) mapped.push_back(color);
+            EXPECT_EQ(color, mapped[x % count]) << "at " << x;
+        }
+        return mapped;
+    }
+};
+
+template <class T>
+test::Image<T, 3> SwapRedAndBlue(const test::Image<T, 3>& image) {
+    return test::Image<T, 3>::Generate(image.Width(), image.Height(),
+                                       [&](int x, int y, int c) { return image.At(x, y, 2 - c); });
+}
+
+// One way to spoil a valid in record, and the status it earns.
+template <class In>
+struct Refusal {
+    Status status;
+    std::function<void(In&)> spoil;
+};
+
+template <class In, class Out>
+void ExpectRefusals(Instance& instance, ProcessType type, const In& valid, Out&& out,
+                    const std::vector<Refusal<In>>& refusals) {
+    for (size_t i = 0; i < refusals.size(); ++i) {
+        In in = valid;
+        refusals[i].spoil(in);
+        EXPECT_EQ(instance.Process(type, in, out), refusals[i].status) << "refusal " << i;
+    }
+}
+
+inline bool Unwritten(const Image8& image) {
+    return SameSamples(image,
+                       Image8::Flat(image.Width(), image.Height(), test::GuardedBuffer::kJunk));
+}
+
+template <class T>
+std::vector<T> Interleave(const Colors& colors) {
+    std::vector<T> list;
+    for (const Rgb<int>& color : colors) list.insert(list.end(), color.begin(), color.end());
+    return list;
+}
+
+// The usual 24 patches of a colour chart, in sRGB.
+inline const Colors kChart = {{115, 82, 68},   {194, 150, 130}, {98, 122, 157},  {87, 108, 67},
+                              {133, 128, 177}, {103, 189, 170}, {214, 126, 44},  {80, 91, 166},
+                              {193, 90, 99},   {94, 60, 108},   {157, 188, 64},  {224, 163, 46},
+                              {56, 61, 150},   {70, 148, 73},   {175, 54, 60},   {231, 199, 31},
+                              {187, 86, 149},  {8, 133, 161},   {243, 243, 242}, {200, 200, 200},
+                              {160, 160, 160}, {122, 122, 121}, {85, 85, 85},    {52, 52, 52}};
+
+inline double DecodeSrgb(double x) {
+    return x < 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+}
+
+// The chart as a linear camera with crosstalk and a little noise sees it, in 0..max.
+inline Colors MeasuredChart(int max, unsigned seed = 1) {
+    constexpr Matrix3<double> kCrosstalk = {0.7, 0.22, 0.08, 0.16, 0.72, 0.12, 0.06, 0.26, 0.68};
+    std::mt19937 random(seed);
+    Colors measured;
+    for (const Rgb<int>& patch : kChart) {
+        const Rgb<double> seen =
+            Transform(kCrosstalk, PerChannel([&](int c) { return DecodeSrgb(patch[c] / 255.0); }));
+        measured.push_back(PerChannel([&](int c) {
+            const double noise = (static_cast<int>(random() % 41) - 20) * 1e-3;
+            return static_cast<int>(std::lround(seen[c] * (0.85 + noise) * max));
+        }));
+    }
+    return measured;
+}
+
+}  // namespace pixtune::color
