@@ -1,6 +1,7 @@
 // The configuration keys.
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "context.h"
 #include "fringe/purple_fringe.h"
@@ -10,15 +11,12 @@ namespace pixtune {
 namespace color {
 namespace {
 
-constexpr uint32_t kClutCalib = EnableBit(kProcessClutCalib);
-constexpr uint32_t kFringe = EnableBit(kProcessPurpleFringe);
-
 constexpr Key<ColorContext> kSettings[] = {
-    {kKeySmoothFactor, 1, 100, 25, kClutCalib, &ColorContext::SmoothFactor},
-    {kKeyKernelSize, 3, kMaxFringeWindow, 5, kFringe, &ColorContext::KernelSize},
-    {kKeyMethodType, kChromaDenoise, kDropSaturation, kDropSaturation, kFringe,
+    {kKeySmoothFactor, 1, 100, 25, kEnableClutCalib, &ColorContext::SmoothFactor},
+    {kKeyKernelSize, 3, kMaxFringeWindow, 5, kEnablePurpleFringe, &ColorContext::KernelSize},
+    {kKeyMethodType, kChromaDenoise, kDropSaturation, kDropSaturation, kEnablePurpleFringe,
      &ColorContext::MethodType},
-    {kKeyEdgeThreshold, 0, 2040, 180, kFringe, &ColorContext::EdgeThreshold},
+    {kKeyEdgeThreshold, 0, 2040, 180, kEnablePurpleFringe, &ColorContext::EdgeThreshold},
 };
 
 // The processor mask is no setting: it is never reset, and its range depends on the machine.

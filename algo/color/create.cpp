@@ -52,14 +52,14 @@ void COLOR_PlanPersistentMem(MemoryPlan& plan, ColorContext& context) {
 
 // Calls never overlap, so the operations share one block.
 void COLOR_PlanScratchMem(MemoryPlan& plan, ColorContext& context) {
-    const auto ifEnabled = [&](ProcessType type, uint64_t bytes) {
-        return context.Enables(EnableBit(type)) ? bytes : 0;
+    const auto ifEnabled = [&](int32_t bit, uint64_t bytes) {
+        return context.Enables(bit) ? bytes : 0;
     };
     const int clutPoints = ControlPointCapacity(context.nMaxCLUTSize, context.nMaxPatchNum);
     context.scratch = plan.TakeBlock(std::max({
-        ifEnabled(kProcessCcmCalib, COLOR_CCMCalibGetWorkSize(context.nMaxPatchNum)),
-        ifEnabled(kProcessClutCalib, COLOR_CLUTCalibGetWorkSize(clutPoints)),
-        ifEnabled(kProcessPurpleFringe, COLOR_PFCGetWorkSize(context.MaxSize())),
+        ifEnabled(kEnableCcmCalib, COLOR_CCMCalibGetWorkSize(context.nMaxPatchNum)),
+        ifEnabled(kEnableClutCalib, COLOR_CLUTCalibGetWorkSize(clutPoints)),
+        ifEnabled(kEnablePurpleFringe, COLOR_PFCGetWorkSize(context.MaxSize())),
     }));
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 template <auto Handler>
 constexpr ProcessRoute<ColorContext> Route(ProcessType type) {
-    return {type, EnableBit(type), Typed<Handler>};
+    return {type, static_cast<uint32_t>(EnableBit(type)), Typed<Handler>};
 }
 
 constexpr ProcessRoute<ColorContext> kRoutes[] = {

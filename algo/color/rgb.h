@@ -17,7 +17,6 @@ inline constexpr int kChannels = 3;
 template <class T>
 using Rgb = std::array<T, kChannels>;
 
-inline constexpr int kByteDepth = 8;
 inline constexpr int kByteLevels = 256;
 inline constexpr int kByteMax = 255;
 inline constexpr float kByteStep = 1.0F / kByteMax;

@@ -22,8 +22,8 @@ DataTypeInfo DescribeRgbType(KRAISP_DATA_TYPE type) {
 }
 
 bool DepthSuits(const DataTypeInfo& type, int depth) {
-    if (type.depth == kByteDepth) return depth == kByteDepth;
-    return InRange(depth, 10, type.depth) && depth % 2 == 0;
+    return type.layout != SampleLayout::kOther && IsStageDepth(depth) &&
+           (depth == kByteDepth) == (type.depth == kByteDepth);
 }
 
 // What all three stages ask of their values.

@@ -8,7 +8,7 @@
 
 #include "Tunecore/CFA/ISP_CFA.h"
 
-// ColorCorrect
+#include "Tunecore/ColorCorrect/ISP_ColorCorrect.h"
 
 #include "Tunecore/Denoise/ISP_Denoise.h"
 
@@ -44,6 +44,20 @@ constexpr std::initializer_list<Operation> kOperations = {
     {ZT_ISP_TYPE_DDS, "DDS", "DDS", cfa::kEnableDds, Construct<CISP_CFA>},
 
     // Colour
+    {ZT_ISP_TYPE_CCM_CALIB, "CCMCalib", nullptr, color::kEnableCcmCalib,
+     Construct<CISP_ColorCorrect>},
+    {ZT_ISP_TYPE_CLUT_CALIB, "CLUTCalib", nullptr, color::kEnableClutCalib,
+     Construct<CISP_ColorCorrect>},
+    {ZT_ISP_TYPE_SATURATION, "CCMCalib", nullptr, color::kEnableSaturation,
+     Construct<CISP_ColorCorrect>},
+    {ZT_ISP_TYPE_SIXAXIS_CALIB, "SixAxis", nullptr, color::kEnableSixAxisCalib,
+     Construct<CISP_ColorCorrect>},
+    {ZT_ISP_TYPE_CCM, "CCM", "CCM", color::kEnableCcm, Construct<CISP_ColorCorrect>},
+    {ZT_ISP_TYPE_CLUT, "CLUT", "CLUT", color::kEnableClut, Construct<CISP_ColorCorrect>},
+    {ZT_ISP_TYPE_SIXAXIS, "SixAxis", "SixAxis", color::kEnableSixAxis,
+     Construct<CISP_ColorCorrect>},
+    {ZT_ISP_TYPE_PURPLE_FRINGING, "PurpleFringingCorrect", "PurpleFringing",
+     color::kEnablePurpleFringe, Construct<CISP_ColorCorrect>},
 
     // Enhancement
     {ZT_ISP_TYPE_SHARPEN, "Sharpen", "Sharpen", enhance::kEnableSharpen, Construct<CISP_Enhance>},

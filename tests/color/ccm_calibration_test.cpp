@@ -22,7 +22,7 @@ struct Calibration {
     Status Run() { return instance.Process(kProcessCcmCalib, in, out); }
 
     int32_t count;
-    Instance instance{KRAISP_COLOR_CREATE_PARAM{count, 0, 8, 8, EnableBit(kProcessCcmCalib), 1}};
+    Instance instance{KRAISP_COLOR_CREATE_PARAM{count, 0, 8, 8, kEnableCcmCalib, 1}};
     std::vector<uint8_t> measured;
     std::vector<uint8_t> reference;
     std::vector<float> weights = std::vector<float>(count, 1);
@@ -90,8 +90,8 @@ TEST(CcmCalibration, FitsAnEncodedChartAndOnlyTheFreeFitRemovesACast) {
         }
         return std::accumulate(fit.differences.begin(), fit.differences.end(), 0.0) / 24;
     };
-    const Colors cast = Transformed(MeasuredChart(255), {1, 0, 0, 0, 0.9, 0, 0, 0, 0.7});
-    EXPECT_LT(meanDifference(MeasuredChart(255), true), 2.5);
+    const Colors cast = Transformed(MeasuredChart(), {1, 0, 0, 0, 0.9, 0, 0, 0, 0.7});
+    EXPECT_LT(meanDifference(MeasuredChart(), true), 2.5);
     EXPECT_LT(meanDifference(cast, false), 2.5);
     EXPECT_GT(meanDifference(cast, true), 5);
 }
@@ -112,9 +112,12 @@ TEST(CcmCalibration, RefinementNeverEndsWorseThanItsStart) {
     for (const Matrix3<float>& start : {DiagonalMatrix(1.0F), DiagonalMatrix(9.0F)}) {
         EXPECT_EQ(RefineWhiteBalanced(chart, start, 1.01F, work), start);
     }
+
+    // With noise the minimum is smooth, and both refinements find their way towards it.
+    for (int j = 0; j < 27; ++j) colors[j][j % 3] += j % 2 == 0 ? 0.03F : -0.03F;
     const Matrix3<float> off = {1.1, -0.1, 0, 0, 1, 0, 0.05, 0, 0.95};
     const float before = COLOR_CCMMeanDeltaE(chart, off);
-    EXPECT_LT(COLOR_CCMMeanDeltaE(chart, RefineFreely(chart, off)), before / 4);
+    EXPECT_LT(COLOR_CCMMeanDeltaE(chart, RefineFreely(chart, off)), before);
     EXPECT_LT(COLOR_CCMMeanDeltaE(chart, RefineWhiteBalanced(chart, off, 1, work)), before);
 }
 

@@ -39,7 +39,7 @@ struct Calibration {
     std::vector<int32_t> measured;
     std::vector<int32_t> reference;
     Instance instance{
-        KRAISP_COLOR_CREATE_PARAM{std::max(count, 6), size, 8, 8, EnableBit(kProcessClutCalib), 1}};
+        KRAISP_COLOR_CREATE_PARAM{std::max(count, 6), size, 8, 8, kEnableClutCalib, 1}};
     std::vector<int32_t> nodes = std::vector<int32_t>(3 * Cube(size), kJunk);
     std::vector<int32_t> corrected = std::vector<int32_t>(3 * count);
     std::vector<float> errors = std::vector<float>(count);
@@ -96,7 +96,7 @@ private:
 
 TEST(ClutCalibration, AgreesWithADirectSolve) {
     for (const unsigned seed : {1, 2, 3}) {
-        const Colors measured = MeasuredChart(255, seed);
+        const Colors measured = MeasuredChart(seed);
         Calibration fit(measured, kChart, 17);
         fit.in.stGamma.enGammaType = kGammaLinearToSrgb;
         fit.instance.Set(kKeySmoothFactor, 100);

@@ -1,4 +1,4 @@
-// What the colour library's tests share: an instance, small images, and a chart.
+// What the colour library's tests share: an instance, and ways to run it.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/color_chart.h"
 #include "kraisp_color.h"
 #include "rgb.h"
 #include "support/cpu.h"
@@ -17,7 +18,11 @@ namespace pixtune::color {
 
 using Image8 = test::Image<uint8_t, 3>;
 using Image16 = test::Image<uint16_t, 3>;
-using Colors = std::vector<Rgb<int>>;
+using host::Colors;
+using host::DecodeSrgb;
+using host::Interleave;
+using host::kChart;
+using host::MeasuredChart;
 using test::SameSamples;
 using testing::ElementsAre;
 
@@ -32,7 +37,7 @@ public:
     // With everything but the CLUT calibration, whose scratch is large.
     explicit Instance(int threads = 1, KRAISP_SIZE size = {8, 8})
         : Library({kMaxPatches, kMaxCalibGrid, size.nWidth, size.nHeight,
-                   static_cast<int32_t>(kEnableAll & ~EnableBit(kProcessClutCalib)), threads}) {}
+                   kEnableAll & ~kEnableClutCalib, threads}) {}
 
     // Runs a stage on `image`, whose samples and size replace those of the record.
     template <class In, class T>
@@ -87,41 +92,6 @@ void ExpectRefusals(Instance& instance, ProcessType type, const In& valid, Out&&
 inline bool Unwritten(const Image8& image) {
     return SameSamples(image,
                        Image8::Flat(image.Width(), image.Height(), test::GuardedBuffer::kJunk));
-}
-
-template <class T>
-std::vector<T> Interleave(const Colors& colors) {
-    std::vector<T> list;
-    for (const Rgb<int>& color : colors) list.insert(list.end(), color.begin(), color.end());
-    return list;
-}
-
-// The usual 24 patches of a colour chart, in sRGB.
-inline const Colors kChart = {{115, 82, 68},   {194, 150, 130}, {98, 122, 157},  {87, 108, 67},
-                              {133, 128, 177}, {103, 189, 170}, {214, 126, 44},  {80, 91, 166},
-                              {193, 90, 99},   {94, 60, 108},   {157, 188, 64},  {224, 163, 46},
-                              {56, 61, 150},   {70, 148, 73},   {175, 54, 60},   {231, 199, 31},
-                              {187, 86, 149},  {8, 133, 161},   {243, 243, 242}, {200, 200, 200},
-                              {160, 160, 160}, {122, 122, 121}, {85, 85, 85},    {52, 52, 52}};
-
-inline double DecodeSrgb(double x) {
-    return x < 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-}
-
-// The chart as a linear camera with crosstalk and a little noise sees it, in 0..max.
-inline Colors MeasuredChart(int max, unsigned seed = 1) {
-    constexpr Matrix3<double> kCrosstalk = {0.7, 0.22, 0.08, 0.16, 0.72, 0.12, 0.06, 0.26, 0.68};
-    std::mt19937 random(seed);
-    Colors measured;
-    for (const Rgb<int>& patch : kChart) {
-        const Rgb<double> seen =
-            Transform(kCrosstalk, PerChannel([&](int c) { return DecodeSrgb(patch[c] / 255.0); }));
-        measured.push_back(PerChannel([&](int c) {
-            const double noise = (static_cast<int>(random() % 41) - 20) * 1e-3;
-            return static_cast<int>(std::lround(seen[c] * (0.85 + noise) * max));
-        }));
-    }
-    return measured;
 }
 
 }  // namespace pixtune::color

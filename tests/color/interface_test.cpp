@@ -8,22 +8,22 @@ namespace {
 constexpr KRAISP_COLOR_CREATE_PARAM kParam{240, 17, 640, 480, kEnableAll, 1};
 
 TEST(ColorCreate, ReportsTheSizesOfTheEnabledOperations) {
-    const auto sizes = [](uint32_t enable, int side = 0) {
+    const auto sizes = [](int32_t enable, int side = 0) {
         KRAISP_COLOR_CREATE_PARAM param = kParam;
-        param.nModuEnable = static_cast<int32_t>(enable);
+        param.nModuEnable = enable;
         if (side != 0) param.nWidth = param.nHeight = side;
         MemTab table;
         EXPECT_EQ(KRAISP_COLOR_GetMemSize(&param, &table), kOk);
         return std::array{table[0].nSize, table[1].nSize};
     };
     constexpr uint64_t kPersistent = 54929536 + 6 * 640 * 480;
-    EXPECT_THAT(sizes(EnableBit(kProcessCcm)), ElementsAre(kPersistent, 0));
-    EXPECT_THAT(sizes(EnableBit(kProcessCcmCalib)),
+    EXPECT_THAT(sizes(kEnableCcm), ElementsAre(kPersistent, 0));
+    EXPECT_THAT(sizes(kEnableCcmCalib),
                 ElementsAre(kPersistent, 2 * 768 + 4 * 2944 + 512 + 704 * 240 + 2688));
-    EXPECT_THAT(sizes(EnableBit(kProcessPurpleFringe)),
+    EXPECT_THAT(sizes(kEnablePurpleFringe),
                 ElementsAre(kPersistent, 1287680 + 307200 + 309504 + 81664));
     EXPECT_THAT(sizes(kEnableAll), ElementsAre(kPersistent, 290595072));
-    EXPECT_EQ(sizes(EnableBit(kProcessCcm), 65536)[0], 54929536 + (6ULL << 32));
+    EXPECT_EQ(sizes(kEnableCcm, 65536)[0], 54929536 + (6ULL << 32));
 }
 
 TEST(ColorCreate, RefusesBadRecordsAndShortMemory) {

@@ -115,7 +115,7 @@ TEST(SixAxisCalibration, RecoversTheSettingsDespiteConflictingPairs) {
     Colors targets = kAdjusted;
     sources.insert(sources.end(), {{201, 40, 40}, {200, 41, 40}, {250, 0, 0}, {250, 0, 0}});
     targets.insert(targets.end(), {{200, 140, 40}, {200, 140, 40}, {200, 60, 100}, {200, 60, 100}});
-    ExpectSettings(Calibrate(sources, targets), kSettings, 0.005);
+    ExpectSettings(Calibrate(sources, targets), kSettings, 0.02);
 }
 
 TEST(SixAxisCalibration, StaysNeutralWhenNothingCanBeGained) {

@@ -15,8 +15,6 @@
 
 namespace pixtune::color {
 
-inline constexpr uint32_t kVersion = 0x04402B0A;
-
 // Each takes the records of its name. The stages' out record is the destination KRAISP_IMAGE.
 enum ProcessType : uint32_t {
     kProcessCcmCalib = 1,
@@ -32,9 +30,20 @@ enum ProcessType : uint32_t {
 };
 
 // The bit of nModuEnable that admits a process type.
-constexpr uint32_t EnableBit(ProcessType type) {
-    return 1U << (type - 1);
+constexpr int32_t EnableBit(ProcessType type) {
+    return 1 << (type - 1);
 }
+
+inline constexpr int32_t kEnableCcmCalib = EnableBit(kProcessCcmCalib);
+inline constexpr int32_t kEnableCcm = EnableBit(kProcessCcm);
+inline constexpr int32_t kEnableClutCalib = EnableBit(kProcessClutCalib);
+inline constexpr int32_t kEnableClut =
+    EnableBit(kProcessClutCalculate) | EnableBit(kProcessClutLookup);
+inline constexpr int32_t kEnableSixAxis =
+    EnableBit(kProcessSixAxisCalculate) | EnableBit(kProcessSixAxisLookup);
+inline constexpr int32_t kEnableSixAxisCalib = EnableBit(kProcessSixAxisCalib);
+inline constexpr int32_t kEnableSaturation = EnableBit(kProcessSaturation);
+inline constexpr int32_t kEnablePurpleFringe = EnableBit(kProcessPurpleFringe);
 inline constexpr int32_t kEnableAll = 0x3FF;
 
 inline constexpr uint32_t kKeySmoothFactor = 0x03050000;   // reach of a patch in a fitted CLUT
@@ -64,6 +73,20 @@ inline constexpr int32_t kMaxPairs = 1000;   // of a six-axis calibration
 inline constexpr int32_t kMinGrid = 2;       // CLUT nodes along each axis
 inline constexpr int32_t kMaxCalibGrid = 17;
 inline constexpr int32_t kMaxStageGrid = 33;
+
+inline constexpr int kByteDepth = 8;
+
+constexpr bool IsStageDepth(int32_t depth) {
+    return InRange(depth, kByteDepth, 16) && depth % 2 == 0;
+}
+
+// How much of a user curve, and of a CLUT, a call reads. Nothing, when it refuses the argument.
+constexpr uint32_t CurveBytes(int32_t depth) {
+    return IsStageDepth(depth) ? sizeof(uint16_t) << depth : 0;
+}
+constexpr uint32_t ClutBytes(int32_t grid) {
+    return InRange(grid, kMinGrid, kMaxStageGrid) ? 3 * sizeof(int32_t) * grid * grid * grid : 0;
+}
 
 inline constexpr Status kErrRegion{0x10405001};
 inline constexpr Status kErrKernelSize{0x10405002};  // even, or larger than the region
