@@ -21,6 +21,7 @@ GuardedBuffer::GuardedBuffer(size_t size, Guard guard) : size_(size) {
 
     std::byte* const first = pages_.get() + page;
     mprotect(first, usable, PROT_READ | PROT_WRITE);
+    madvise(first, usable, MADV_HUGEPAGE);  // page faults would dominate the larger instances
     data_ = guard == Guard::kStart ? first : first + usable - size;
     std::memset(data_, kJunk, size);
 
