@@ -146,7 +146,8 @@ extern "C" {
 
 /* ---- Values of the enumerated parameters ---------------------------------------------------- */
 
-/* "Method" of CFA, from the fastest to the finest. */
+/* "Method" of CFA, from the fastest to the finest. They need images of at least 4, 6, 8 and 12
+ * pixels a side; DDS needs 12. */
 enum { ZT_ISP_CFA_NEAREST, ZT_ISP_CFA_BILINEAR, ZT_ISP_CFA_H, ZT_ISP_CFA_NH };
 
 /* "DstPixelType" of CFA and DDS. The fourth channel is written as 0. A 16-bit output needs a mosaic
@@ -475,7 +476,9 @@ ZT_ISP_API uint32_t ZT_ISP_GetValue(void* handle, const char* strKey, void* pVal
  * Ranges are checked by the next ZT_ISP_Process, not here. A new "ThreadNum" (0 is one thread for
  * each processor) rebuilds the handle's threads and memory. "NoiseProfile", "GammaCurve", "CLUT"
  * and "LUT" load their file at once. "NoiseCurve" and "LSCCalib" are loaded by the first frame;
- * setting them after that changes only the text. Files must be writable, though none is written. */
+ * setting them after that changes only the text. Files must be writable, though none is written.
+ * After a "ThreadNum" that fails, frames fail with ZT_ISP_E_NOT_READY or ZT_ISP_E_ALG_NULL until
+ * another succeeds. */
 ZT_ISP_API uint32_t ZT_ISP_SetValue(void* handle, const char* strKey, const void* pValue,
                                     uint32_t nSize);
 
