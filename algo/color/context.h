@@ -8,7 +8,7 @@
 #include "rgb.h"
 #include "runtime/instance.h"
 #include "runtime/memory_table.h"
-#include "stages/clut.h"
+#include "stages/clut_apply.h"
 #include "stages/full_table.h"
 #include "stages/six_axis.h"
 
@@ -34,7 +34,7 @@ struct ColorContext : InstanceBase {
 
     color::GammaTable ccmGamma;
     color::GammaTable mapGamma;  // of the CLUT and six-axis stages
-    color::ClutCells clutCells;
+    color::PreparedClut clut;
     color::FullTable fullTable;
     color::SixAxisSettings tabledAxes{};  // what fullTable maps while the six-axis stage owns it
 

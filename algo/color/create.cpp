@@ -42,7 +42,7 @@ void COLOR_PlanPersistentMem(MemoryPlan& plan, ColorContext& context) {
     context.ccmGamma = GammaTable(plan.Take<uint16_t>(kGammaEntries));
     context.mapGamma = GammaTable(plan.Take<uint16_t>(kGammaEntries));
     context.inverseGamma = plan.Take<uint16_t>(kGammaEntries);
-    context.clutCells = ClutCells(plan.TakeBlock(ClutCells::kBytes));
+    context.clut = PreparedClut(plan.TakeBlock(PreparedClut::kBytes));
     context.fullTable.cells = plan.Take<uint8_t>(COLOR_GetFullLutSize());
 
     const auto pixels = RoundUp<int64_t>(int64_t{context.nWidth} * context.nHeight, kMemAlignment);

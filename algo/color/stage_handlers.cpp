@@ -96,17 +96,15 @@ void RunMapStage(ColorContext& context, const In& in, const KRAISP_IMAGE& out, M
     ApplyGamma(frames.dst, context.mapGamma.Prepare(in.stGamma, in.ImageBit));
 }
 
-void MapThroughClut(ColorContext& context, const Clut& clut, Mode mode, const ByteFrames& frames) {
-    FullTable& table = context.fullTable;
-    const bool changed = context.clutCells.Update(clut);
-    if (changed && table.owner == TableOwner::kClut) table.owner = TableOwner::kNobody;
-
+void MapThroughClut(ColorContext& context, Mode mode, const ByteFrames& frames) {
+    const ClutPolynomials polynomials(context.clut);
     if (mode == Mode::kCalculate) {
-        context.applyClut(frames, context.clutCells.Polynomials(), context.GetWorkers());
+        context.applyClut(frames, polynomials, context.GetWorkers());
         return;
     }
+    FullTable& table = context.fullTable;
     if (table.owner != TableOwner::kClut) {
-        context.buildClutTable(context.clutCells.Polynomials(), table.cells, context.GetWorkers());
+        context.buildClutTable(polynomials, table.cells, context.GetWorkers());
         table.owner = TableOwner::kClut;
     }
     COLOR_ApplyFullLut(frames, table.cells, context.GetWorkers());
@@ -122,13 +120,16 @@ Status ProcessClut(ColorContext& context, const KRAISP_COLOR_CLUT_IN& in, const 
     }
 
     const Clut clut{in.pCLUT, in.nCLUTSize, in.nCLUTScale};
+    if (context.clut.Update(clut) && context.fullTable.owner == TableOwner::kClut) {
+        context.fullTable.owner = TableOwner::kNobody;
+    }
     if (in.ImageBit == kByteDepth) {
         RunMapStage<uint8_t>(context, in, out, [&](const ByteFrames& frames) {
-            MapThroughClut(context, clut, mode, frames);
+            MapThroughClut(context, mode, frames);
         });
     } else {
         RunMapStage<uint16_t>(context, in, out, [&](const PackedFrames<uint16_t>& frames) {
-            COLOR_CLUTLookupList16u(frames, clut, MaxSample(in.ImageBit));
+            COLOR_CLUTLookupList16u(frames, clut, context.clut, MaxSample(in.ImageBit));
         });
     }
     return kOk;

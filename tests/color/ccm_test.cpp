@@ -97,9 +97,14 @@ TEST(Ccm, GammaFollowsEveryChangeOfCurveAndDepth) {
     EXPECT_EQ(instance.Map<uint16_t>(kProcessCcm, deep, {{1, 1024, 4095}}),
               (Colors{{64, 2048, 4095}}));
 
-    const auto curve = test::Image<uint16_t>::Generate(256, 1, [](int x, int) { return 300 - x; });
+    // Any curve will do, and a byte takes the low bits of its entry.
+    const auto curve = test::Image<uint16_t>::Random(256, 1, 0, 1000);
     in.stGamma = {curve.Data(), 0, kGammaUserCurve};
-    EXPECT_EQ(instance.Map(kProcessCcm, in, levels), (Colors{{44, 43, 236}, {172, 46, 45}}));
+    const auto ramp = Image8::Generate(263, 2, [](int x, int y, int c) { return x + y + 100 * c; });
+    const auto expected = Image8::Generate(
+        263, 2, [&](int x, int y, int c) { return curve.At(ramp.At(x, y, c), 0); });
+    test::ForEachCpuPath(
+        [&](CpuPath) { EXPECT_TRUE(SameSamples(instance.Run(kProcessCcm, in, ramp), expected)); });
 }
 
 TEST(Ccm, TypeNoneAppliesAndReportsTheIdentity) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 
 #include "calibration/conjugate_gradients.h"
 #include "runtime/memory_plan.h"

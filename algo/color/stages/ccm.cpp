@@ -26,10 +26,14 @@ bool SumsFit32Bits(const FixedMatrix& matrix) {
 }
 
 template <class T>
-void LookUpSamples(T* samples, ptrdiff_t count, const uint16_t* gamma) {
-    if (gamma == nullptr) return;
+void LookUpSamples(std::span<T> samples, const uint16_t* gamma) {
+    if constexpr (sizeof(T) == 1) {
+        if (const CpuPath path = CurrentCpuPath(); path != CpuPath::kPortable) {
+            samples = samples.subspan(LookUpVectors(path, samples, gamma));
+        }
+    }
 #pragma GCC unroll 8
-    for (ptrdiff_t i = 0; i < count; ++i) samples[i] = static_cast<T>(gamma[samples[i]]);
+    for (T& sample : samples) sample = static_cast<T>(gamma[sample]);
 }
 
 }  // namespace
@@ -70,8 +74,9 @@ void COLOR_CCMGammaApply(const PlanarFrames<T>& frames, const FixedMatrix& matri
 
 template <class T>
 void ApplyGamma(Plane<T, 3> image, const uint16_t* gamma) {
+    if (gamma == nullptr) return;
     for (int y = 0; y < image.height; ++y) {
-        LookUpSamples(image.Row(y), ptrdiff_t{image.width} * kChannels, gamma);
+        LookUpSamples(std::span(image.Row(y), image.Pixel(image.width, y)), gamma);
     }
 }
 

@@ -38,7 +38,7 @@ HWY_INLINE Ints ToLevels(Ints change) {
     return hn::ShiftRight<kAxisFractionBits>(change + bias);
 }
 HWY_INLINE Ints ToLevels(hn::Vec<hn::ScalableTag<float>> change) {
-    return hn::ConvertTo(IntTag(), change);
+    return pixtune::HWY_NAMESPACE::TruncateToInt(change);
 }
 
 // One term of the three axes from `axes` on, by the channel that `rank` marks.
