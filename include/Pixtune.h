@@ -66,7 +66,7 @@ extern "C" {
 #define ZT_ISP_E_PROFILE_LENGTH      0x1040200FU /* cut noise profile */
 #define ZT_ISP_E_DENOISE_METHOD      0x10402014U /* "DenoiseMethod" does not suit the image */
 #define ZT_ISP_E_FRINGE_ROI          0x10405001U /* "ROIRect" of purple-fringing correction */
-#define ZT_ISP_E_FRINGE_KERNEL       0x10405002U /* an even "KernelSize" */
+#define ZT_ISP_E_FRINGE_KERNEL       0x10405002U /* "KernelSize" even, or beyond the region */
 #define ZT_ISP_E_BINNING_ROI         0x10406000U /* "ROIRect" of rescaling */
 
 /* ---- ISP types: what a handle is for -------------------------------------------------------- */
@@ -353,9 +353,10 @@ typedef struct ZT_ISP_NOISE_PROFILE_PARSE_PARAM {
 } ZT_ISP_NOISE_PROFILE_PARSE_PARAM;
 
 /* Fits a colour matrix to the patches of a chart. The result is ready for "CCMat" and "CCMScale".
- * Colours are R, G, B triplets. The gamma fields say how the reference colours are encoded. */
+ * Colours are R, G, B triplets. The gamma fields say how the reference colours are encoded.
+ * ZT_ISP_E_ALG_RANGE when the patches do not determine a matrix, as greys alone do not. */
 typedef struct ZT_ISP_CCM_CALIB_PARAM {
-    const uint16_t* pGammaCurve; /* for ZT_ISP_GAMMA_USER_CURVE: 256 entries that never fall */
+    const uint16_t* pGammaCurve; /* for ZT_ISP_GAMMA_USER_CURVE: 256 levels to 255, never falling */
     float fGammaValue;           /* for ZT_ISP_GAMMA_USER_VALUE: above 0 and below 4 */
     int32_t enGammaType;         /* any but ZT_ISP_GAMMA_SRGB2LRGB */
     uint32_t nGammaCurveLen;     /* in bytes */
@@ -371,7 +372,7 @@ typedef struct ZT_ISP_CCM_CALIB_PARAM {
     int32_t nOutCCMScale; /* out */
     int32_t enOutCCMType; /* out: ZT_ISP_CCM_INTEGER */
     uint8_t reserved2[128];
-    uint8_t* pCorrectedColor; /* receives each measured colour after the matrix */
+    uint8_t* pCorrectedColor; /* receives each corrected colour, as bright as pDstColor */
     float* pDeltaE;           /* receives each patch's remaining CIEDE2000 difference */
     int32_t nResultNum;       /* out: patches written to both */
 } ZT_ISP_CCM_CALIB_PARAM;
@@ -427,7 +428,8 @@ typedef struct ZT_ISP_AXIS_SETTING {
     float fSaturation; /* 0 to 2 */
 } ZT_ISP_AXIS_SETTING;
 
-/* Fits the values of "Tonal" and "Saturation" to pairs of colours. */
+/* Fits the values of "Tonal" and "Saturation" to pairs of colours. ZT_ISP_E_ARGUMENT when the fit
+ * leaves their ranges, as it does for targets near grey. */
 typedef struct ZT_ISP_SIXAXIS_CALIB_PARAM {
     const uint8_t* pSrcColor; /* R, G, B triplets */
     const uint8_t* pDstColor; /* what they should become */

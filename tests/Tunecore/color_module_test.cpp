@@ -30,7 +30,7 @@ void WriteFlatCurve(const std::string& path, uint16_t level, size_t entries) {
     host::WriteFile(path, std::vector<uint16_t>(entries, level));
 }
 
-// Runs a record that lacks its four bytes of padding, with junk in their place and a page after it.
+// A host's record may end with its last field, so the four bytes of padding must stay as they are.
 template <class Record>
 void ProcessUnpadded(Handle& handle, uint32_t prcType, Record& record) {
     constexpr size_t kUsed = sizeof(Record) - 4;

@@ -111,7 +111,7 @@ TEST(Clut, LookupMatchesCalculateOnThreads) {
 }
 
 TEST(Clut, FollowsEveryChangeOfTheTable) {
-    Instance instance(4);
+    Instance instance;
     Nodes nodes = IdentityNodes();
     auto in = Stage(nodes);
     const Colors colors = {{255, 255, 255}, {10, 101, 200}};

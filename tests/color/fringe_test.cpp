@@ -171,7 +171,7 @@ TEST(Fringe, CorrectsPlanarImagesAndInPlace) {
     const auto image = Image8::Random(40, 20, 0, 255);
     const KRAISP_ROI_RECT region{4, 2, 30, 12};
     const Image8 expected = Expected(image, region, {5, kDropSaturation, 180});
-    Instance instance(3, image.Size());
+    Instance instance(1, image.Size());
 
     const auto stack = [](const Image8& pixels) {
         return test::Image<uint8_t>::Generate(

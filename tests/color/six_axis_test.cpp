@@ -30,7 +30,7 @@ KRAISP_COLOR_SIXAXIS_IN Stage(const SixAxisSettings& axes, KRAISP_DATA_TYPE type
 }
 
 TEST(SixAxis, MovesTheColoursOfEachAxis) {
-    Instance instance(4);
+    Instance instance;
     const Colors mixed = {{200, 150, 40}, {90, 90, 90}, {60, 130, 250}};
     for (const ProcessType mode : {kProcessSixAxisCalculate, kProcessSixAxisLookup}) {
         EXPECT_EQ(instance.Map(mode, Stage(kSettings), kAxisColors), kAdjusted);
@@ -72,7 +72,7 @@ TEST(SixAxis, DisabledStillAppliesMatrixAndGamma) {
 }
 
 TEST(SixAxis, RefusesBadRecordsEvenWithATableBuilt) {
-    Instance instance(4);
+    Instance instance;
     const Image8 image(4, 4);
     const Image8 result(4, 4);
     auto valid = Stage(kStrong);

@@ -43,8 +43,7 @@ ColorPairs LoadPatches(const KRAISP_COLOR_CCMCALIB_IN& in, MemoryPlan& plan) {
     return patches;
 }
 
-// The first patch counts, and so does each that differs on both sides from an earlier one that
-// does.
+// Counts the first patch, and each that differs on both sides from an earlier counted one.
 bool EnoughDistinctPatches(const ColorPairs& patches) {
     constexpr double kMinDistance = 0.03;
     constexpr size_t kMinDistinct = 6;

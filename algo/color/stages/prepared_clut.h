@@ -1,6 +1,5 @@
 // A CLUT in the forms that the image kernels read, kept from frame to frame. In both, the three
-// output channels lie side by side and can be loaded as four lanes, of which the last means
-// nothing.
+// output channels lie side by side and can be loaded as four lanes, the last a spare.
 #pragma once
 
 #include <array>
