@@ -1,24 +1,14 @@
 #include "Tunecore/OperationTable.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <new>
 
 #include "Tools/Text.h"
-
 #include "Tunecore/CFA/ISP_CFA.h"
-
 #include "Tunecore/ColorCorrect/ISP_ColorCorrect.h"
-
 #include "Tunecore/Denoise/ISP_Denoise.h"
-
-// Enhance
 #include "Tunecore/Enhance/ISP_Enhance.h"
-
-// LSC
 #include "Tunecore/LSC/ISP_LSC.h"
-
-// SuperBinning
 #include "Tunecore/SuperBinning/ISP_SuperBinning.h"
 
 namespace pixtune {
@@ -29,8 +19,7 @@ CISP_Base* Construct(const Operation& operation) {
     return new (std::nothrow) Module(operation);
 }
 
-// {ISP type, category, stage name or nullptr, enable mask, Construct<Module>}
-constexpr std::initializer_list<Operation> kOperations = {
+constexpr Operation kOperations[] = {
     // Noise
     {ZT_ISP_TYPE_NOISE_ESTIMATE, "NoiseEstimate", nullptr,
      denoise::kEnableBayerEstimation | denoise::kEnableMonoRgbEstimation, Construct<CISP_Denoise>},
