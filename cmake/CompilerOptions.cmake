@@ -21,6 +21,8 @@ add_compile_options(-ffp-contract=off)
 if(MINGW)
     # MinGW does not align the stack for 32-byte spills.
     add_compile_options(-Wa,-muse-unaligned-vector-move)
+    # The DLL imports nothing but the system's own.
+    add_link_options(-static)
 endif()
 
 if(PIXTUNE_SANITIZE)
