@@ -23,12 +23,26 @@ inline void Require(Status status, const std::string& what) {
     throw std::runtime_error(what + " failed with " + code);
 }
 
+using Bytes = std::vector<uint8_t>;
+
+template <class Contiguous>
+Bytes BytesOf(const Contiguous& values) {
+    const auto* const first = reinterpret_cast<const uint8_t*>(std::data(values));
+    return {first, first + std::span(values).size_bytes()};
+}
+
+// In bytes, as a record's field wants it.
+template <class T>
+uint32_t SizeOf(const std::vector<T>& buffer) {
+    return static_cast<uint32_t>(buffer.size() * sizeof(T));
+}
+
 // An image in memory of its own.
 struct Frame {
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t pixelType = 0;
-    std::vector<uint8_t> bytes;
+    Bytes bytes;
 };
 
 // A record for one image, over two buffers.
@@ -44,7 +58,7 @@ ZT_ISP_IMAGE_PARAM ImageParam(uint32_t width, uint32_t height, uint32_t pixelTyp
             .nDstBufSize = static_cast<uint32_t>(dst.size_bytes())};
 }
 
-inline ZT_ISP_IMAGE_PARAM ImageParam(const Frame& src, std::vector<uint8_t>& dst) {
+inline ZT_ISP_IMAGE_PARAM ImageParam(const Frame& src, Bytes& dst) {
     return ImageParam(src.width, src.height, src.pixelType, std::span(src.bytes), std::span(dst));
 }
 

@@ -111,4 +111,8 @@ Frame FlatField(uint32_t pixelType, uint32_t width, uint32_t height) {
     });
 }
 
+int DepthOf(uint32_t pixelType) {
+    return FormatOf(pixelType).depth;
+}
+
 }  // namespace pixtune::host

@@ -15,4 +15,7 @@ Frame Scene(uint32_t pixelType, uint32_t width, uint32_t height);
 // An evenly lit field that darkens by 40% towards the corners, with the same noise.
 Frame FlatField(uint32_t pixelType, uint32_t width, uint32_t height);
 
+// The significant bits of a sample.
+int DepthOf(uint32_t pixelType);
+
 }  // namespace pixtune::host

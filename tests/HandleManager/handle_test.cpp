@@ -1,0 +1,116 @@
+// The life of a handle, on one thread and on several.
+#include <atomic>
+#include <thread>
+
+#include "support/host.h"
+
+namespace pixtune {
+namespace {
+
+using host::Handle;
+using testing::HasSubstr;
+
+constexpr ZT_ISP_IMAGE_INFO kInfo{64, 48};
+
+void ExpectRefusedEverywhere(void* handle) {
+    ZT_ISP_PARAM_VALUE value{};
+    EXPECT_EQ(ZT_ISP_GetValue(handle, "Version", &value, sizeof(value)), 0x80000000U);
+    EXPECT_EQ(ZT_ISP_SetValue(handle, "Radius", &value, sizeof(value)), 0x80000000U);
+    EXPECT_EQ(ZT_ISP_Process(handle, 1, &value, sizeof(value)), 0x80000000U);
+    EXPECT_EQ(ZT_ISP_DestroyHandle(handle), 0x80000000U);
+}
+
+TEST(Handle, OnlyALiveHandleIsServed) {
+    EXPECT_EQ(ZT_ISP_GetVersion(), 0x01010003U);
+    int stranger = 0;
+    ExpectRefusedEverywhere(&stranger);
+
+    void* handle = nullptr;
+    ASSERT_EQ(ZT_ISP_CreateHandle(&handle, nullptr, ZT_ISP_TYPE_SHARPEN, &kInfo), 0U);
+    ExpectRefusedEverywhere(&stranger);
+    EXPECT_EQ(ZT_ISP_DestroyHandle(handle), 0U);
+    ExpectRefusedEverywhere(handle);
+    ExpectRefusedEverywhere(nullptr);  // now that there is a free node to mistake it for
+}
+
+TEST(Handle, AFailedCreateIsLoggedAndWritesNoHandle) {
+    void* handle = &handle;
+    EXPECT_EQ(ZT_ISP_CreateHandle(nullptr, "", ZT_ISP_TYPE_SHARPEN, &kInfo), 0x80000004U);
+    EXPECT_EQ(ZT_ISP_CreateHandle(&handle, "", ZT_ISP_TYPE_SHARPEN, nullptr), 0x80000004U);
+    EXPECT_EQ(ZT_ISP_CreateHandle(&handle, nullptr, 0x10009, &kInfo), 0x80000001U);
+    EXPECT_EQ(ZT_ISP_CreateHandle(&handle, "", 0x2000D, &kInfo), 0x80000001U);
+    EXPECT_EQ(handle, &handle);
+    EXPECT_EQ(Handle::TryCreate(ZT_ISP_TYPE_SHARPEN, 7, 48), kErrCreateParam);
+    EXPECT_THAT(host::ReadLog(), HasSubstr("Init failed, nRet[80000001] strCameraID[], "
+                                           "enISPType[0x00010009], nWidth[64], nHeight[48]"));
+}
+
+TEST(Handle, EachTypeServesOnlyItsOwnProcessTypes) {
+    const std::vector<uint32_t> toolProcesses[] = {{2, 3, 4}, {4}, {5}, {6}, {8}, {9}, {10}, {7}};
+    const auto check = [](uint32_t type, const std::vector<uint32_t>& served) {
+        Handle handle(type, 64, 48);
+        for (uint32_t process = 0; process <= 11; ++process) {
+            const bool serves = std::count(served.begin(), served.end(), process) != 0;
+            EXPECT_EQ(handle.TryProcess(process, nullptr),
+                      serves ? kApiErrArgument : kApiErrUnsupported)
+                << std::hex << type << " with " << process;
+        }
+    };
+    for (uint32_t i = 0; i < 8; ++i) check(0x10001 + i, toolProcesses[i]);
+    for (uint32_t type = 0x20001; type <= 0x2000C; ++type) check(type, {1});
+}
+
+TEST(Handle, AHostMayExitWithLiveHandlesAndTheirThreads) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const auto leave = [] {
+        static void* handle = nullptr;
+        ZT_ISP_CreateHandle(&handle, nullptr, ZT_ISP_TYPE_CFA, &kInfo);
+        std::exit(handle == nullptr ? 1 : 0);
+    };
+    EXPECT_EXIT(leave(), testing::ExitedWithCode(0), "");
+}
+
+TEST(Handle, ThreadsOnSeparateHandlesGetTheSamePixels) {
+    host::SetLogLevel(3);
+    const host::Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48);
+    const host::Frame expected = Handle(ZT_ISP_TYPE_CFA, 64, 48).Run(mosaic);
+    std::vector<std::jthread> threads;
+    for (int i = 1; i <= 4; ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 5; ++round) {
+                Handle handle(ZT_ISP_TYPE_CFA, 64, 48);
+                handle.Set("ThreadNum", i);
+                EXPECT_EQ(handle.Run(mosaic).bytes, expected.bytes);
+            }
+        });
+    }
+}
+
+TEST(Handle, ThreadsSharingAHandleSurviveItsDestruction) {
+    const host::Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48);
+    const host::Frame expected = Handle(ZT_ISP_TYPE_CFA, 64, 48).Run(mosaic);
+    void* handle = nullptr;
+    ASSERT_EQ(ZT_ISP_CreateHandle(&handle, nullptr, ZT_ISP_TYPE_CFA, &kInfo), 0U);
+
+    std::atomic<int> frames = 0;
+    std::vector<std::jthread> threads;
+    for (int32_t threadNum = 1; threadNum <= 4; ++threadNum) {
+        threads.emplace_back([&, threadNum] {
+            uint32_t status = 0;
+            while (status == 0) {
+                std::vector<uint8_t> rgb(expected.bytes.size());
+                ZT_ISP_IMAGE_PARAM param = host::ImageParam(mosaic, rgb);
+                ZT_ISP_SetValue(handle, "ThreadNum", &threadNum, sizeof(threadNum));
+                status = ZT_ISP_Process(handle, ZT_ISP_PRC_IMAGE, &param, sizeof(param));
+                EXPECT_TRUE(status == 0 ? rgb == expected.bytes : status == ZT_ISP_E_HANDLE);
+                ++frames;
+                std::this_thread::yield();
+            }
+        });
+    }
+    while (frames < 40) std::this_thread::yield();
+    EXPECT_EQ(ZT_ISP_DestroyHandle(handle), 0U);
+}
+
+}  // namespace
+}  // namespace pixtune

@@ -1,0 +1,137 @@
+#include "support/host.h"
+
+namespace pixtune {
+namespace {
+
+using host::CameraFile;
+using host::Frame;
+using host::Handle;
+using testing::HasSubstr;
+
+Status TryCreate(const char* cameraId) {
+    return Handle::TryCreate(ZT_ISP_TYPE_PIPELINE, 64, 48, cameraId);
+}
+
+Handle Open() {
+    return {ZT_ISP_TYPE_PIPELINE, 64, 48, "Model;SN1"};
+}
+
+uint32_t OutputTypeOfPipeline() {
+    return Open().Run(host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48)).pixelType;
+}
+
+TEST(Pipeline, TakesTheCamerasFileAndElseTheModels) {
+    EXPECT_EQ(TryCreate("Model;SN1"), kApiErrFile);
+    CameraFile({"CFA"}).Install("Model");
+    EXPECT_EQ(OutputTypeOfPipeline(), ZT_ISP_PIXEL_RGB8);
+    CameraFile({"CFA"}).Set("CFA", "DstPixelType", "5").Install("SN1");
+    EXPECT_EQ(OutputTypeOfPipeline(), ZT_ISP_PIXEL_BGRA8);
+}
+
+TEST(Pipeline, AFailedFirstAttemptLeavesNoStageAndKeepsTheLog) {
+    CameraFile({"Sharpen", "sharpen"}).Install("SN1");
+    CameraFile({"CFA"}).Install("Model");
+    const Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48);
+    const Frame rgb = Open().Run(mosaic);
+    EXPECT_THAT(host::ReadLog(), HasSubstr("Init success strCameraID[Model;SN1]"));
+    EXPECT_EQ(rgb.bytes, Handle(ZT_ISP_TYPE_CFA, 64, 48).Run(mosaic).bytes);
+}
+
+TEST(Pipeline, TheCameraIdMustNameTwoFoldersUnderTheRoot) {
+    const std::string longest(63, 'n');
+    for (const std::string& folder : {longest, std::string("..a/b..")}) {
+        CameraFile({"CFA"}).Install(folder);
+        EXPECT_EQ(TryCreate((folder + ";" + folder).c_str()), kOk);
+    }
+    const std::string refused[] = {"",
+                                   "Model",
+                                   longest + "n;" + longest,
+                                   longest + ";n" + longest,
+                                   "..;" + longest,
+                                   longest + ";a/../b",
+                                   longest + ";a\\.."};
+    for (const std::string& id : refused) EXPECT_EQ(TryCreate(id.c_str()), kApiErrArgument) << id;
+    EXPECT_EQ(TryCreate(nullptr), kApiErrArgument);
+}
+
+TEST(Pipeline, AFaultyFileGivesItsStatus) {
+    const std::pair<std::string, Status> cases[] = {
+        {"<ISPParam>", kApiErrArgument},
+        {CameraFile({}).Text(), kApiErrEmptyPipeline},
+        {CameraFile({"CFA", "PurpleFringingCorrect"}).Text(), kApiErrUnsupported},
+        {CameraFile({"CFA"}).Add("Pipeline", "<Stage/>").Text(), kApiErrResource},
+        {CameraFile({"CFA"}).Add("CFA", "<Integer Name='Extra'/>").Text(), kApiErrResource},
+        {CameraFile({"CFA"}).Set("CFA", "ThreadNum", "65").Text(), kErrArgument},
+        {CameraFile({"CFA"}).Remove("CFA").Text(), kOk},
+    };
+    for (const auto& [text, expected] : cases) {
+        CameraFile::InstallText("Model", text);
+        EXPECT_EQ(TryCreate("Model;SN1"), expected);
+    }
+}
+
+TEST(Pipeline, EachStageTakesTheSizeAndFormatOfTheOneBefore) {
+    CameraFile({"CFA", "SuperBinning", "Sharpen"})
+        .Set("SuperBinning", "Scale", "2000")
+        .Install("SN1");
+    Handle pipeline = Open();
+    Handle demosaic(ZT_ISP_TYPE_CFA, 64, 48);
+    Handle shrink(ZT_ISP_TYPE_SUPER_BINNING, 64, 48);
+    Handle sharpen(ZT_ISP_TYPE_SHARPEN, 64, 48);
+    shrink.Set("Scale", 2000);
+    for (const uint32_t width : {32, 64, 48}) {  // the buffers between the stages grow, then stay
+        const Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_GB12, width, 48);
+        const Frame out = pipeline.Run(mosaic);
+        EXPECT_EQ(std::tuple(out.width, out.height, out.pixelType),
+                  std::tuple(width / 2, 24U, ZT_ISP_PIXEL_RGB8));
+        EXPECT_EQ(out.bytes, sharpen.Run(shrink.Run(demosaic.Run(mosaic))).bytes);
+    }
+}
+
+TEST(Pipeline, RunsOnlyTheFirstThirtyTwoStages) {
+    std::vector<std::string> stages(32, "Contrast");
+    stages.emplace_back("CFA");
+    CameraFile(stages).Set("Contrast", "ThreadNum", "1").Install("SN1");
+    EXPECT_EQ(OutputTypeOfPipeline(), ZT_ISP_PIXEL_BAYER_RG8);
+}
+
+TEST(Pipeline, RefusesWhatItCannotRun) {
+    CameraFile({"Contrast", "CFA"}).Install("SN1");
+    Handle pipeline = Open();
+    const Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48);
+    std::vector<uint8_t> rgb(64 * 48 * 3 - 1);
+    ZT_ISP_IMAGE_PARAM param = host::ImageParam(mosaic, rgb);
+
+    EXPECT_EQ(pipeline.TrySet("Factor", 1), kApiErrNotReady);
+    EXPECT_EQ(pipeline.TryProcess(ZT_ISP_PRC_NOISE_EST_INIT, param), kApiErrUnsupported);
+    EXPECT_EQ(pipeline.TryProcess(ZT_ISP_PRC_IMAGE, nullptr), kApiErrArgument);
+    EXPECT_EQ(pipeline.TryRun(host::Scene(ZT_ISP_PIXEL_MONO8, 64, 48)), kApiErrUnsupported);
+
+    EXPECT_EQ(pipeline.TryProcess(ZT_ISP_PRC_IMAGE, param), kApiErrBufferSize);
+    EXPECT_EQ(param.nDstBufLen, 64U * 48 * 3);
+    EXPECT_EQ(param.nDstWidth, 0U);
+}
+
+TEST(Pipeline, NeedsAreWorkedOutWithoutWrapping) {
+    CameraFile({"Sharpen"}).Install("SN1");
+    Handle pipeline = Open();
+    uint8_t byte = 0;
+    ZT_ISP_IMAGE_PARAM param =
+        host::ImageParam(10000, 9000, ZT_ISP_PIXEL_RGB16, std::span(&byte, 1), std::span(&byte, 1));
+    EXPECT_EQ(pipeline.TryProcess(ZT_ISP_PRC_IMAGE, param), kApiErrBufferSize);
+    EXPECT_EQ(param.nDstBufLen, 540'000'000U);
+    param.nHeight = 90000;
+    EXPECT_EQ(pipeline.TryProcess(ZT_ISP_PRC_IMAGE, param), kApiErrArgument);
+}
+
+TEST(Pipeline, AnIndexedFloatFailsEveryFrame) {
+    CameraFile({"Sharpen"})
+        .Add("Sharpen",
+             "<Float Name='F'><AlgorithmIndex>0x03060001</AlgorithmIndex><CurValue>1</CurValue>"
+             "<MinValue>0</MinValue><MaxValue>2</MaxValue></Float>")
+        .Install("SN1");
+    EXPECT_EQ(Open().TryRun(host::Scene(ZT_ISP_PIXEL_MONO8, 64, 48)), kApiErrUnsupported);
+}
+
+}  // namespace
+}  // namespace pixtune

@@ -1,0 +1,80 @@
+// Whichever allocation or thread start fails, the host gets a status and nothing is left behind.
+#include <filesystem>
+
+#include "host/parameter_files.h"
+#include "support/allocations.h"
+#include "support/host.h"
+
+namespace pixtune {
+namespace {
+
+using host::Handle;
+
+ptrdiff_t CountEntries(const char* folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), {});
+}
+
+// A joined thread may stay listed for a moment.
+bool ThreadsReturnTo(ptrdiff_t count) {
+    for (int attempt = 0; attempt < 1000 && CountEntries("/proc/self/task") != count; ++attempt)
+        usleep(1000);
+    return CountEntries("/proc/self/task") == count;
+}
+
+// Runs `use` with its first request failing, then its second, until it has all that it asks for.
+template <class Use>
+void FailEachInTurn(void (*failAfter)(int), Status expected, Use use) {
+    ASSERT_EQ(use(), kOk);  // the manager and its first node are made once and kept
+    const ptrdiff_t threads = CountEntries("/proc/self/task");
+    const ptrdiff_t files = CountEntries("/proc/self/fd");
+    int refusals = 0;
+    for (int successes = 0;; ++successes) {
+        const int live = test::LiveAllocations();
+        failAfter(successes);
+        const Status status = use();
+        if (!test::StopFailing()) break;
+        EXPECT_EQ(test::LiveAllocations(), live) << "after " << successes;
+
+        // A handle does without the logger, and one that could not be made is no handle.
+        EXPECT_THAT(status, testing::AnyOf(expected, kOk, kApiErrHandle)) << "after " << successes;
+        refusals += status == expected ? 1 : 0;
+    }
+    EXPECT_GT(refusals, 0);
+    EXPECT_TRUE(ThreadsReturnTo(threads));
+    EXPECT_EQ(CountEntries("/proc/self/fd"), files);
+}
+
+TEST(Scarcity, OfMemoryWhileAModuleIsMade) {
+    for (const uint32_t type : {ZT_ISP_TYPE_SPATIAL_DENOISE, ZT_ISP_TYPE_CCM, ZT_ISP_TYPE_SHARPEN,
+                                ZT_ISP_TYPE_SUPER_BINNING, ZT_ISP_TYPE_LSC}) {
+        FailEachInTurn(test::FailAllocationAfter, kApiErrResource,
+                       [&] { return Handle::TryCreate(type, 64, 48); });
+    }
+}
+
+TEST(Scarcity, OfThreads) {
+    FailEachInTurn(test::FailThreadStartAfter, kErrArgument,
+                   [] { return Handle::TryCreate(ZT_ISP_TYPE_CFA, 64, 48); });
+}
+
+TEST(Scarcity, OfMemoryInAPipelinesCreationAndFirstFrame) {
+    host::WriteFile("LSCCalib.bin", host::ShadingGains(ZT_ISP_PIXEL_BAYER_RG8, 64, 48));
+    host::WriteFile("NoiseProfile.bin", host::NoiseProfile(ZT_ISP_PIXEL_BAYER_RG8));
+    host::WriteFile("NoiseCurve.bin", host::NoiseCurve(8));
+    host::CameraFile({"LSC", "SpatialDenoise", "DDS"}).Install("Model");
+    const host::Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48);
+    host::Bytes rgb(3 * mosaic.bytes.size());
+
+    FailEachInTurn(test::FailAllocationAfter, kApiErrResource, [&] {
+        const ZT_ISP_IMAGE_INFO info{64, 48};
+        void* handle = nullptr;
+        PIXTUNE_TRY(Status{ZT_ISP_CreateHandle(&handle, "Model;SN1", ZT_ISP_TYPE_PIPELINE, &info)});
+        ZT_ISP_IMAGE_PARAM param = host::ImageParam(mosaic, rgb);
+        const Status status{ZT_ISP_Process(handle, ZT_ISP_PRC_IMAGE, &param, sizeof(param))};
+        ZT_ISP_DestroyHandle(handle);
+        return status;
+    });
+}
+
+}  // namespace
+}  // namespace pixtune
