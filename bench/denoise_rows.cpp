@@ -29,7 +29,7 @@ Setup Estimate(host::Frame (*picture)(uint32_t, uint32_t, uint32_t), uint32_t pi
 
 using enum Yardstick;
 
-const bool added = AddRows({
+const bool kAdded = AddRows({
     {"BF, Mono8", 1, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_MONO8), kBilateral, 0.7},
     {"BF, Mono8", 8, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_MONO8), kBilateral, 0.7, 8},
     {"BF, BayerRG8", 1, Denoise(ZT_ISP_DENOISE_BF, ZT_ISP_PIXEL_BAYER_RG8), kBilateral, 1.0},

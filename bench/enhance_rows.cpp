@@ -33,7 +33,7 @@ Setup Lut(uint32_t pixelType) {
 
 using enum Yardstick;
 
-const bool added = AddRows({
+const bool kAdded = AddRows({
     {"Sharpen, Mono8, radius 3", 1, Sharpen(ZT_ISP_PIXEL_MONO8, 3), kGaussianUnsharp3, 2.0},
     {"Sharpen, Mono8, radius 21", 1, Sharpen(ZT_ISP_PIXEL_MONO8, 21), kGaussianUnsharp21, 0.7},
     {"Sharpen, Mono12, radius 3", 1, Sharpen(ZT_ISP_PIXEL_MONO12, 3), kBoxUnsharp3, 1.5},

@@ -26,7 +26,7 @@ public:
                     std::printf("%10s", "");
                 }
             }
-            std::printf("  %s%s\n", MissesGoal(run) ? "missed" : "", run.report_label.c_str());
+            std::printf("%s\n", MissesGoal(run) ? "  missed" : "");
             std::fflush(stdout);
         }
     }
@@ -38,8 +38,8 @@ private:
     };
 
     static constexpr int kNameWidth = 60;
-    static constexpr Column kColumns[] = {
-        {"ms", 2}, {"MP/s", 0}, {"yardstick", 2}, {"ratio", 3}, {"goal", 2}};
+    static constexpr Column kColumns[] = {{"ms", 2},    {"MP/s", 0}, {"yardstick", 2},
+                                          {"ratio", 3}, {"goal", 2}, {"peak MB", 0}};
 
     static bool MissesGoal(const Run& run) {
         return run.counters.contains("ratio") && run.counters.contains("goal") &&

@@ -1,13 +1,16 @@
 #include "row.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "host/home.h"
 #include "host/scene.h"
 
 namespace pixtune::bench {
@@ -29,10 +32,32 @@ double MedianMs(const Work& work) {
     return times[times.size() / 2];
 }
 
+// A figure of /proc/self/status, in megabytes.
+double MemoryMb(const std::string& field) {
+    const std::string status = host::ReadFile("/proc/self/status");
+    return std::stod(status.substr(status.find(field) + field.size())) / 1024;
+}
+
+// Returns free memory to the system, and starts the peak again from what remains.
+void ResetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::string ThreadsLabel(int threads) {
+    if (threads == kDefaultThreads) return "default threads";
+    return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
+}
+
 void Measure(benchmark::State& state, const Row& row) {
     double ms = 0;
     while (state.KeepRunning()) {
-        ms = MedianMs(row.setup(row.threads));
+        ResetPeakMemory();
+        const double idleMb = MemoryMb("VmRSS:");
+        const Work work = row.setup(row.threads);
+        ResetPeakMemory();
+        ms = MedianMs(work);
+        if (row.reportsMemory) state.counters["peak MB"] = MemoryMb("VmHWM:") - idleMb;
         state.SetIterationTime(ms / 1000);
     }
     state.counters["ms"] = ms;
@@ -49,8 +74,7 @@ void Measure(benchmark::State& state, const Row& row) {
 
 bool AddRows(std::initializer_list<Row> rows) {
     for (const Row& row : rows) {
-        const std::string name = row.name + ", " + std::to_string(row.threads) +
-                                 (row.threads == 1 ? " thread" : " threads");
+        const std::string name = row.name + ", " + ThreadsLabel(row.threads);
         benchmark::RegisterBenchmark(name.c_str(), Measure, row)->Iterations(1)->UseManualTime();
     }
     return true;

@@ -1,6 +1,6 @@
 // A row of the benchmark's table. Each *_rows.cpp adds those of one library:
 //
-//     const bool added = AddRows({
+//     const bool kAdded = AddRows({
 //         {"NEAREST, BayerRG8 to RGB8", 1, Demosaic(ZT_ISP_CFA_NEAREST), Yardstick::kBilinear8,
 //         0.5},
 //     });
@@ -21,6 +21,7 @@ namespace pixtune::bench {
 
 inline constexpr uint32_t kWidth = 2448;
 inline constexpr uint32_t kHeight = 2048;
+inline constexpr int kDefaultThreads = 0;  // one for each processor
 
 // Prepares the work of a row for a thread count.
 using Setup = std::function<Work(int threads)>;
@@ -33,6 +34,7 @@ struct Row {
     double goal = 0;  // our time over the yardstick's, at most; 0 for none
     int yardstickThreads = 1;
     double pixels = kWidth * kHeight;  // in one run of the work; 0 for work on no image
+    bool reportsMemory = false;        // the peak resident memory of the work, its frames included
 };
 
 bool AddRows(std::initializer_list<Row> rows);
