@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "runtime/arithmetic.h"
+#include "runtime/byte_table.h"
 #include "runtime/plane.h"
 #include "unchanged.h"
 
@@ -49,12 +50,19 @@ template <int Depth, int Channels = 1>
 void ENHANCE_LUTApply(Plane<const SampleOf<Depth>, Channels> src,
                       Plane<SampleOf<Depth>, Channels> dst, const void* table) {
     PassUnchanged(src.Rows(0, 1), dst);
-    const int samples = src.width * Channels;
-    for (int y = 1; y < src.height; ++y) {
-        const SampleOf<Depth>* in = src.Row(y);
-        SampleOf<Depth>* out = dst.Row(y);
+    const auto in = src.Rows(1, src.height - 1).Samples();
+    const auto out = dst.Rows(1, src.height - 1).Samples();
+    if constexpr (Depth == 8) {
+        ByteTable entries;
+        std::memcpy(entries.data(), table, entries.size());
+        LookUpBytes(in, out, entries);
+    } else {
+        for (int y = 0; y < in.height; ++y) {
 #pragma GCC unroll 8
-        for (int i = 0; i < samples; ++i) out[i] = LookUpTone<Depth>(table, in[i]);
+            for (int x = 0; x < in.width; ++x) {
+                out.Row(y)[x] = LookUpTone<Depth>(table, in.Row(y)[x]);
+            }
+        }
     }
 }
 

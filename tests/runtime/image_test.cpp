@@ -1,6 +1,7 @@
 #include "support/image.h"
 #include "support/cpu.h"
 
+#include "runtime/byte_table.h"
 #include "runtime/plane_copy.h"
 #include "support/status.h"
 
@@ -100,6 +101,24 @@ TEST(PlaneCopy, SplitsAndMergesEveryWidthOnEveryPath) {
             const Image<uint8_t, 3> merged(width, 2);
             ALG_MergeRGB8({planes[0].View(), planes[1].View(), planes[2].View()}, merged.View());
             EXPECT_TRUE(test::SameSamples(merged, packed));
+        }
+    });
+}
+
+TEST(ByteTable, LooksUpEveryLevelOnEveryPathAndInPlace) {
+    ByteTable table;
+    std::generate(table.begin(), table.end(), std::mt19937(1));
+    test::ForEachCpuPath([&](CpuPath) {
+        for (const int width : {1, 15, 16, 33, 64}) {
+            const auto image =
+                Image<uint8_t>::Generate(width, 256, [](int x, int y) { return 7 * x + y; });
+            const auto expected = Image<uint8_t>::Generate(
+                width, 256, [&](int x, int y) { return table[image.At(x, y)]; });
+            const Image<uint8_t> result(width, 256);
+            LookUpBytes(image.View(), result.View(), table);
+            EXPECT_TRUE(test::SameSamples(result, expected));
+            LookUpBytes(image.View(), image.View(), table);
+            EXPECT_TRUE(test::SameSamples(image, expected));
         }
     });
 }

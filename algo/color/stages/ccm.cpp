@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdlib>
 
+#include "runtime/byte_table.h"
+
 namespace pixtune::color {
 namespace {
 
@@ -25,15 +27,18 @@ bool SumsFit32Bits(const FixedMatrix& matrix) {
     return *std::max_element(largest.begin(), largest.end()) <= INT32_MAX;
 }
 
-template <class T>
-void LookUpSamples(std::span<T> samples, const uint16_t* gamma) {
-    if constexpr (sizeof(T) == 1) {
-        if (const CpuPath path = CurrentCpuPath(); path != CpuPath::kPortable) {
-            samples = samples.subspan(LookUpVectors(path, samples, gamma));
-        }
-    }
+void LookUpSamples(Plane<uint8_t> samples, const uint16_t* gamma) {
+    ByteTable lowBytes;
+    std::copy_n(gamma, lowBytes.size(), lowBytes.begin());
+    LookUpBytes(samples, samples, lowBytes);
+}
+
+void LookUpSamples(Plane<uint16_t> samples, const uint16_t* gamma) {
+    for (int y = 0; y < samples.height; ++y) {
+        uint16_t* row = samples.Row(y);
 #pragma GCC unroll 8
-    for (T& sample : samples) sample = static_cast<T>(gamma[sample]);
+        for (int x = 0; x < samples.width; ++x) row[x] = gamma[row[x]];
+    }
 }
 
 }  // namespace
@@ -74,10 +79,7 @@ void COLOR_CCMGammaApply(const PlanarFrames<T>& frames, const FixedMatrix& matri
 
 template <class T>
 void ApplyGamma(Plane<T, 3> image, const uint16_t* gamma) {
-    if (gamma == nullptr) return;
-    for (int y = 0; y < image.height; ++y) {
-        LookUpSamples(std::span(image.Row(y), image.Pixel(image.width, y)), gamma);
-    }
+    if (gamma != nullptr) LookUpSamples(image.Samples(), gamma);
 }
 
 template void COLOR_CCMGammaApply(const PackedFrames<uint8_t>&, const FixedMatrix&,

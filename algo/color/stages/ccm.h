@@ -1,9 +1,7 @@
 // The colour-correction matrix and the gamma curve, applied to images on the calling thread.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "kraisp_color.h"
 #include "runtime/cpu_level.h"
@@ -40,8 +38,5 @@ void ApplyGamma(Plane<T, 3> image, const uint16_t* gamma);
 // The matrix on the start of a run, for sums that fit 32 bits. Returns the pixels it has done.
 template <class T>
 int TransformVectors(CpuPath path, const PixelRun<T>& run, const FixedMatrix& matrix);
-
-// The gamma curve on the start of some bytes. Returns how many it has done.
-ptrdiff_t LookUpVectors(CpuPath path, std::span<uint8_t> samples, const uint16_t* gamma);
 
 }  // namespace pixtune::color

@@ -1,4 +1,4 @@
-// The vector forms of the colour-correction matrix and of the 8-bit gamma curve.
+// The vector form of the colour-correction matrix.
 #include "runtime/simd_targets.h"
 #include "stages/ccm.h"
 
@@ -38,41 +38,6 @@ int TransformVectors(const PixelRun<T>& run, const FixedMatrix& matrix) {
     });
 }
 
-// A shuffle looks up a slice of 16 entries, and gives 0 for a negative index. So an index that
-// falls by 16 from slice to slice reads its own slice and all before it; with each slice held as
-// its XOR with the one before, the earlier ones cancel. A signed index reaches half of the table.
-ptrdiff_t LookUpVectors(std::span<uint8_t> samples, const uint16_t* gamma) {
-    constexpr int kSlice = 16;
-    constexpr int kHalf = kByteLevels / 2;
-    alignas(kSlice) int8_t slices[kByteLevels];
-    for (const int half : {0, kHalf}) {
-        for (int i = half; i < half + kSlice; ++i) slices[i] = gamma[i];
-        for (int i = half + kSlice; i < half + kHalf; ++i) slices[i] = gamma[i] ^ gamma[i - kSlice];
-    }
-
-    const hn::ScalableTag<int8_t> bytes;
-    const auto lookUpHalf = [&](const int8_t* half, auto index) HWY_ATTR {
-        auto result = hn::Zero(bytes);
-        for (int i = 0; i < kHalf; i += kSlice) {
-            result =
-                hn::Xor(result, hn::TableLookupBytesOr0(hn::LoadDup128(bytes, half + i), index));
-            index = hn::SaturatedSub(index, hn::Set(bytes, kSlice));
-        }
-        return result;
-    };
-
-    auto* const first = reinterpret_cast<int8_t*>(samples.data());
-    const auto lanes = static_cast<ptrdiff_t>(hn::Lanes(bytes));
-    ptrdiff_t done = 0;
-    for (; done + lanes <= std::ssize(samples); done += lanes) {
-        const auto levels = hn::LoadU(bytes, first + done);
-        const auto dark = lookUpHalf(slices, levels);
-        const auto bright = lookUpHalf(slices + kHalf, hn::Xor(levels, hn::Set(bytes, -kHalf)));
-        hn::StoreU(hn::Or(dark, bright), bytes, first + done);
-    }
-    return done;
-}
-
 }  // namespace pixtune::color::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -86,10 +51,6 @@ int TransformVectors(CpuPath path, const PixelRun<T>& run, const FixedMatrix& ma
 
 template int TransformVectors(CpuPath, const PixelRun<uint8_t>&, const FixedMatrix&);
 template int TransformVectors(CpuPath, const PixelRun<uint16_t>&, const FixedMatrix&);
-
-ptrdiff_t LookUpVectors(CpuPath path, std::span<uint8_t> samples, const uint16_t* gamma) {
-    return PIXTUNE_SIMD_KERNEL(path, LookUpVectors)(samples, gamma);
-}
 
 }  // namespace pixtune::color
 #endif
