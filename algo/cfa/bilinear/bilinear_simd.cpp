@@ -1,5 +1,5 @@
-// The vector form of the bilinear method's rows. Means are taken in lanes no wider than the
-// samples.
+// The vector form of the bilinear method's rows. Every lane computes all four means, and keeps
+// those that its site lacks.
 #include <algorithm>
 
 #include "bilinear/bilinear.h"
@@ -13,30 +13,7 @@
 
 HWY_BEFORE_NAMESPACE();
 namespace pixtune::cfa::HWY_NAMESPACE {
-
-// A sum of two samples, which would not fit its lanes: 2 * mean + remainder.
-template <class V>
-struct PairSum {
-    V mean;
-    V remainder;
-};
-
-template <class D, class T>
-HWY_INLINE PairSum<hn::Vec<D>> SumOfTwo(D d, const T* first, const T* second) {
-    const auto a = hn::LoadU(d, first);
-    const auto b = hn::LoadU(d, second);
-    const auto remainder = hn::And(hn::Xor(a, b), hn::Set(d, 1));
-    return {hn::Sub(hn::AverageRound(a, b), remainder), remainder};
-}
-
-// The truncated mean of four samples. Half a unit in the mean of the two means counts only when
-// both pairs left a remainder.
-template <class D, class V>
-HWY_INLINE V MeanOfFour(D d, PairSum<V> a, PairSum<V> b) {
-    const V odd = hn::And(hn::Xor(a.mean, b.mean), hn::Set(d, 1));
-    const V excess = hn::AndNot(hn::And(a.remainder, b.remainder), odd);
-    return hn::Sub(hn::AverageRound(a.mean, b.mean), excess);
-}
+namespace {
 
 template <class In, class Out, int Channels, bool RedRow>
 int InterpolateRow(const DemosaicJob& job, int y, int colorCol) {
@@ -58,14 +35,20 @@ int InterpolateRow(const DemosaicJob& job, int y, int colorCol) {
     for (int next = kFrame; next < mosaic.width - kFrame; next += lanes) {
         const int x = std::min(next, lastStep);
         const auto own = hn::LoadU(d, row + x);
-        const auto across = SumOfTwo(d, row + x - 1, row + x + 1);
-        const auto down = SumOfTwo(d, above + x, below + x);
-        const auto corners = MeanOfFour(d, SumOfTwo(d, above + x - 1, below + x - 1),
-                                        SumOfTwo(d, above + x + 1, below + x + 1));
+        const auto left = hn::LoadU(d, row + x - 1);
+        const auto right = hn::LoadU(d, row + x + 1);
+        const auto up = hn::LoadU(d, above + x);
+        const auto down = hn::LoadU(d, below + x);
+        const auto horizontal = simd::TruncatedMean(left, right);
+        const auto vertical = simd::TruncatedMean(up, down);
+        const auto cross = simd::TruncatedMean(left, right, up, down);
+        const auto corners =
+            simd::TruncatedMean(hn::LoadU(d, above + x - 1), hn::LoadU(d, above + x + 1),
+                                hn::LoadU(d, below + x - 1), hn::LoadU(d, below + x + 1));
 
-        const auto rowColor = hn::Min(hn::IfThenElse(isColor, own, across.mean), max);
-        const auto green = hn::Min(hn::IfThenElse(isColor, MeanOfFour(d, across, down), own), max);
-        const auto otherColor = hn::Min(hn::IfThenElse(isColor, corners, down.mean), max);
+        const auto rowColor = hn::Min(hn::IfThenElse(isColor, own, horizontal), max);
+        const auto green = hn::Min(hn::IfThenElse(isColor, cross, own), max);
+        const auto otherColor = hn::Min(hn::IfThenElse(isColor, corners, vertical), max);
         StorePixels<Channels>(RedRow ? rowColor : otherColor, green, RedRow ? otherColor : rowColor,
                               shift, output + x * Channels);
     }
@@ -87,6 +70,7 @@ BilinearRowFn* BilinearRowOf(Layout layout) {
     return kRows[layout];
 }
 
+}  // namespace
 }  // namespace pixtune::cfa::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 

@@ -10,6 +10,7 @@
 
 HWY_BEFORE_NAMESPACE();
 namespace pixtune::cfa::HWY_NAMESPACE {
+namespace {
 
 // The byte shuffle that gives both lanes of every cell the sample in its column `column`.
 template <class D>
@@ -59,6 +60,7 @@ NearestRowFn* NearestRowOf(Layout layout) {
     return kRows[layout];
 }
 
+}  // namespace
 }  // namespace pixtune::cfa::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 

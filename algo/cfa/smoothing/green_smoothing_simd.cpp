@@ -15,15 +15,7 @@ HWY_BEFORE_NAMESPACE();
 namespace pixtune::cfa::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
-
-// (a + b + c + d) >> 2 without widening: the mean of two means, less 1 if any of them rounded up.
-template <class V>
-HWY_INLINE V TruncatedMean(V a, V b, V c, V d) {
-    const V ab = hn::AverageRound(a, b);
-    const V cd = hn::AverageRound(c, d);
-    const V roundedUp = ((a ^ b) | (c ^ d) | (ab ^ cd)) & hn::Set(hn::DFromV<V>(), 1);
-    return hn::AverageRound(ab, cd) - roundedUp;
-}
+namespace simd = pixtune::HWY_NAMESPACE;
 
 template <class T>
 void BoxMean2x2(const T* above, const T* row, T* mean, int width) {
@@ -32,8 +24,8 @@ void BoxMean2x2(const T* above, const T* row, T* mean, int width) {
     cfa::BoxMean2x2(above, row, mean, 0, 1);
     int x = 1;
     for (; x + kLanes <= width; x += kLanes) {
-        hn::StoreU(TruncatedMean(hn::LoadU(d, above + x - 1), hn::LoadU(d, above + x),
-                                 hn::LoadU(d, row + x - 1), hn::LoadU(d, row + x)),
+        hn::StoreU(simd::TruncatedMean(hn::LoadU(d, above + x - 1), hn::LoadU(d, above + x),
+                                       hn::LoadU(d, row + x - 1), hn::LoadU(d, row + x)),
                    d, mean + x);
     }
     cfa::BoxMean2x2(above, row, mean, x, width);

@@ -21,6 +21,22 @@ HWY_INLINE V AbsDiff(V a, V b) {
     return hn::Sub(hn::Max(a, b), hn::Min(a, b));
 }
 
+// (a + b) >> 1 of unsigned lanes, although the sum would not fit them.
+template <class V>
+HWY_INLINE V TruncatedMean(V a, V b) {
+    const V roundedUp = (a ^ b) & hn::Set(hn::DFromV<V>(), 1);
+    return hn::AverageRound(a, b) - roundedUp;
+}
+
+// (a + b + c + d) >> 2 likewise: the mean of two means, less 1 if any of the three rounded up.
+template <class V>
+HWY_INLINE V TruncatedMean(V a, V b, V c, V d) {
+    const V ab = hn::AverageRound(a, b);
+    const V cd = hn::AverageRound(c, d);
+    const V roundedUp = ((a ^ b) | (c ^ d) | (ab ^ cd)) & hn::Set(hn::DFromV<V>(), 1);
+    return hn::AverageRound(ab, cd) - roundedUp;
+}
+
 // A vector of `d` from samples that are as wide as its lanes or narrower.
 template <class D, class T>
 HWY_INLINE hn::Vec<D> LoadWidened(D d, const T* samples) {
