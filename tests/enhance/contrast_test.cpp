@@ -40,6 +40,7 @@ TEST(Contrast, StretchesEveryRowButTheFirstAboutTheMean) {
     ExpectHalves<uint16_t>(kMono10, 100, {401, 603}, {300, 704});
     ExpectHalves<uint16_t>(kBayerGb10, 100, {700, 1000}, {550, 1023});
     ExpectHalves<uint16_t>(kMono12, 50, {1000, 5000}, {0, 4095});
+    ExpectHalves<uint16_t>(kMono12, 50, {4095, 6095}, {3595, 4095});  // the mean is above white
     ExpectHalves<uint16_t>(kMono14, 100, {9000, 15000}, {6000, 16383});
     ExpectHalves<uint16_t>(kMono16, 200, {40000, 50000}, {30000, 60000});
 }
