@@ -38,9 +38,7 @@ public:
         if (!SizeFits(region_.Size(), 1, context.MaxSize())) return kErrArgument;
 
         dst_.enDataType = src_.enDataType;
-        if (!IsHandled(format_)) return kErrDataType;
-        // Under its new type the destination may need more planes or longer rows.
-        return ALG_CheckImage(&dst_);
+        return IsHandled(format_) ? CheckDestinationPlanes() : kErrDataType;
     }
 
     // Runs a kernel on the region of each plane, and copies what lies around the region.
@@ -57,6 +55,16 @@ public:
     }
 
 private:
+    // Under the source's type the destination may need more planes or longer rows than it was
+    // checked for.
+    Status CheckDestinationPlanes() const {
+        const auto check = Is(SampleLayout::kPacked) ? ALG_CheckPackedRGBPlane : ALG_CheckPlane;
+        for (int index = 0; index < format_.Planes(); ++index) {
+            PIXTUNE_TRY(check(dst_.pPlane[index], dst_.nStride[index], dst_.Size()));
+        }
+        return kOk;
+    }
+
     const KRAISP_IMAGE& src_;
     KRAISP_IMAGE& dst_;
     KRAISP_ROI_RECT region_;

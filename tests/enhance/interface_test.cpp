@@ -22,6 +22,9 @@ TEST(Interface, AsksForABlurAreaAndSixPlanesOrRoomForTables) {
         const uint64_t blurArea =
             path == CpuPath::kPortable ? 5120 + 768 + 29440 + 7680 : 128 + 8320 + 7680;
         EXPECT_EQ(WorkBytes(640, 480, kEnableSharpen), blurArea + 6 * 640 * 480);
+        if (path == CpuPath::kPortable) return;
+        // A very wide image needs more for its padded row than for any strip.
+        EXPECT_EQ(WorkBytes(32000, 64, kEnableSharpen), 256U + 32128 + 6 * 32000 * 64);
     });
 }
 
@@ -82,6 +85,9 @@ TEST(Interface, ChecksProcessRecordsInOrder) {
     const auto image = [&](int width, int height, KRAISP_DATA_TYPE type = kMono8) {
         return DenseImage(type, {width, height}, pixels.Data());
     };
+    void* const plane = pixels.Data();
+    const KRAISP_IMAGE planar{kRgb8Planar,          20, 20, {20, 20, 20}, {plane, plane, plane},
+                              {plane, plane, plane}};
     const KRAISP_ROI_RECT corner{12, 12, 8, 8};
     const struct {
         KRAISP_ENHANCE_IMAGE_IN in;
@@ -99,7 +105,8 @@ TEST(Interface, ChecksProcessRecordsInOrder) {
         {{image(20, 20, kRgba8), {0, 0, 8, 17}}, image(20, 20), kErrArgument},
         {{image(20, 20, kRgba8), corner}, image(20, 20), kErrDataType},
         {{image(8, 8, kRgb16), {0, 0, 8, 8}}, image(8, 8), kErrDataType},
-        {{image(20, 20, kRgb8), corner}, image(20, 20), kErrImageStride},
+        {{image(20, 20, kRgb8), corner}, image(20, 20), kErrPlaneStride},
+        {{planar, corner}, image(20, 20), kErrNullPointer},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& [in, dst, status] = cases[i];
