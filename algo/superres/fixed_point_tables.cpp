@@ -42,6 +42,14 @@ FixedWeights FixedWeightsAt(int phase, Filter filter) {
     return fixed;
 }
 
+// One entry of the distance table serves the outer taps of both sides. The Lanczos kernel does not
+// sum to 1 and its last weight makes up the difference, so there each side must carry half.
+float OuterWeight(float lastWeight, float firstTap, Filter filter) {
+    if (filter.InterMethod != kLanczos) return lastWeight;
+    const float mirroredFirstTap = -(firstTap + (kTaps - 1));
+    return (lastWeight + PhaseWeights(mirroredFirstTap, filter)[0]) / 2;
+}
+
 }  // namespace
 
 SourcePosition<int> LocateFixed(int index, int32_t scale, int side) {
@@ -63,11 +71,8 @@ const SuperResFixedState* SUPERRES_InitTablesFixed(Filter filter, MemoryBlock ar
     for (int distance = 0; distance <= kStepsPerPixel; ++distance) {
         const float firstTap = FirstTapAt(kStepsPerPixel - distance);
         const TapWeights weights = PhaseWeights(firstTap, filter);
-        const TapWeights mirrored = PhaseWeights(-3 - firstTap, filter);
         table[distance] = ToFixed(weights[2]);
-        // The last weight carries all that the kernel's sum lacks of 1. An entry serves the outer
-        // taps of both sides, so each must carry half.
-        table[kStepsPerPixel + distance] = ToFixed((weights[3] + mirrored[0]) / 2);
+        table[kStepsPerPixel + distance] = ToFixed(OuterWeight(weights[3], firstTap, filter));
     }
     return new (state) SuperResFixedState{table};
 }

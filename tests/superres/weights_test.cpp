@@ -1,8 +1,10 @@
 // The phase rule.
 #include <gmock/gmock.h>
 
+#include "fixed_point.h"
 #include "kraisp_superres.h"
 #include "phase_weights.h"
+#include "support/image.h"
 
 namespace pixtune::superres {
 namespace {
@@ -40,6 +42,24 @@ TEST(SuperResWeights, BicubicOnesAreCentredAndHaveTheNoiseGainOfBinning) {
             }
             ASSERT_NEAR(moment, 0, 1e-5) << scale << ", " << firstTap;
             ASSERT_NEAR(noiseGain, 1000.0 / scale, 1e-5) << scale << ", " << firstTap;
+        }
+    }
+}
+
+TEST(SuperResWeights, BothFixedPointTablesHoldTheSameLastBicubicWeight) {
+    const test::GuardedBuffer distanceArea(SUPERRES_TablesFixedGetSize());
+    const test::GuardedBuffer phaseArea(SUPERRES_TablesQ11GetSize());
+    constexpr int kSide = 1000;
+    for (int scale = 1010; scale <= kMaxScale; scale += 20) {
+        const Filter filter{kBicubic, scale};
+        const SuperResFixedState* const byDistance =
+            SUPERRES_InitTablesFixed(filter, {distanceArea.data(), distanceArea.size()});
+        const SuperResQ11State* const byPhase =
+            SUPERRES_InitTablesQ11({kSide, kSide}, filter, {phaseArea.data(), phaseArea.size()});
+        for (int index = 1; index <= byPhase->phaseCount; ++index) {
+            const int phase = LocateFixed(index, scale, kSide).phase;
+            ASSERT_EQ(byDistance->Weights(index, phase)[3], byPhase->Weights(index, phase)[3])
+                << scale << ", " << phase;
         }
     }
 }
