@@ -15,7 +15,8 @@ class BlurCascade {
 public:
     static constexpr int kBoxes = 3;
 
-    // The taps cover about 2 x radius + 1 samples.
+    // The taps cover about 2 x radius + 1 samples. They grow in threes, so the radii 1 and 2, 4 and
+    // 5, 7 and 8 and so on share a cascade.
     explicit BlurCascade(int radius);
 
     [[nodiscard]] int BoxWidth() const { return boxWidth_; }

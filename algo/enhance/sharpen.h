@@ -1,4 +1,6 @@
-// Sharpening a region: the unsharp mask over a blur or over a box mean.
+// Sharpening a region by an unsharp mask: each sample moves away from the mean around it. For Mono8
+// and colour that mean is a Gaussian-like blur; for deeper and Bayer images it is a plain box over
+// the samples of one colour. Both cost the same at every radius.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,7 @@ void ENHANCE_Sharpen(Plane<const T> src, Plane<T> dst, const EnhanceSettings& se
 }
 
 inline constexpr auto& ENHANCE_Sharpen8u = SharpenByBlur<1>;
-inline constexpr auto& ENHANCE_SharpenPlane8u = SharpenByBlur<3>;
+inline constexpr auto& ENHANCE_SharpenPlane8u = SharpenByBlur<3>;  // one plane of packed pixels
 inline constexpr auto& ENHANCE_Sharpen10u = ENHANCE_Sharpen<uint16_t, 10, kMonoStep>;
 inline constexpr auto& ENHANCE_Sharpen12u = ENHANCE_Sharpen<uint16_t, 12, kMonoStep>;
 inline constexpr auto& ENHANCE_Sharpen14u = ENHANCE_Sharpen<uint16_t, 14, kMonoStep>;

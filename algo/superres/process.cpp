@@ -44,14 +44,18 @@ constexpr Resamplers<SuperResQ11State> kQ11Resamplers{
     SUPERRES_ResampleQ118u, SUPERRES_ResampleQ1116u, SUPERRES_ResampleQ11Planar3,
     SUPERRES_ResampleQ11RGB8};
 
-template <class T, int Channels>
-void CopyRegion(const ResampleJob& job) {
-    job.ForPlanes<T, Channels>(CopyRows<T, Channels>);
+void SUPERRES_Copy8u(const ResampleJob& job) {
+    job.ForPlanes<uint8_t, 1>(ALG_CopyRows8u);
 }
 
-constexpr auto& SUPERRES_Copy8u = CopyRegion<uint8_t, 1>;
-constexpr auto& SUPERRES_Copy16u = CopyRegion<uint16_t, 1>;
-constexpr auto& SUPERRES_CopyRGB8 = CopyRegion<uint8_t, 3>;
+void SUPERRES_Copy16u(const ResampleJob& job) {
+    job.ForPlanes<uint16_t, 1>(ALG_CopyRows16u);
+}
+
+void SUPERRES_CopyRGB8(const ResampleJob& job) {
+    job.ForPlanes<uint8_t, 3>(ALG_CopyRowsRGB8);
+}
+
 constexpr ByDataType<void(const ResampleJob&)> kCopies{SUPERRES_Copy8u, SUPERRES_Copy16u,
                                                        SUPERRES_Copy8u, SUPERRES_CopyRGB8};
 

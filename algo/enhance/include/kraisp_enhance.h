@@ -31,10 +31,12 @@ inline constexpr int32_t kEnableContrast = 0x2;
 inline constexpr int32_t kEnableLut = 0x4;
 
 // Process types, with their in and out records.
-inline constexpr uint32_t kProcessSharpen = 1;   // IMAGE_IN, IMAGE_OUT
-inline constexpr uint32_t kProcessContrast = 2;  // IMAGE_IN, IMAGE_OUT
-inline constexpr uint32_t kProcessLutGen = 3;    // LUTGEN_IN, LUTGEN_OUT
-inline constexpr uint32_t kProcessLutApply = 4;  // LUTAPPLY_IN, IMAGE_OUT
+enum ProcessType : uint32_t {
+    kProcessSharpen = 1,   // IMAGE_IN, IMAGE_OUT
+    kProcessContrast = 2,  // IMAGE_IN, IMAGE_OUT
+    kProcessLutGen = 3,    // LUTGEN_IN, LUTGEN_OUT
+    kProcessLutApply = 4,  // LUTAPPLY_IN, IMAGE_OUT
+};
 
 // Keys of sharpening, which moves each sample away from the mean of its neighbourhood.
 inline constexpr uint32_t kKeyAmount = 0x03060001;     // 0 to 500; stored, without effect
