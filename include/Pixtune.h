@@ -477,8 +477,9 @@ ZT_ISP_API uint32_t ZT_ISP_GetValue(void* handle, const char* strKey, void* pVal
  *
  * Ranges are checked by the next ZT_ISP_Process, not here. A new "ThreadNum" (0 is one thread for
  * each processor) rebuilds the handle's threads and memory. "NoiseProfile", "GammaCurve", "CLUT"
- * and "LUT" load their file at once. "NoiseCurve" and "LSCCalib" are loaded by the first frame;
- * setting them after that changes only the text. Files must be writable, though none is written.
+ * and "LUT" load their file at once. A file that was not set is read by each frame until one finds
+ * it fit, and is then kept. "NoiseCurve" and "LSCCalib" are loaded only in that way; setting them
+ * afterwards changes only the text. Files must be writable, though none is written.
  * After a "ThreadNum" that fails, frames fail with ZT_ISP_E_NOT_READY or ZT_ISP_E_ALG_NULL until
  * another succeeds. */
 ZT_ISP_API uint32_t ZT_ISP_SetValue(void* handle, const char* strKey, const void* pValue,

@@ -10,6 +10,7 @@
 namespace pixtune {
 namespace {
 
+constexpr const char* kSingleModuleName = "LocalConfig";
 constexpr size_t kMaxCameraNameLength = 63;
 
 // The name comes from outside and becomes part of a path, so it must not lead out of the root.
@@ -40,8 +41,7 @@ Status CISPHandle::Init(const char* strCameraID, uint32_t enISPType,
 
 Status CISPHandle::InitSingleModule(const char* strCameraID, uint32_t enISPType,
                                     const ZT_ISP_IMAGE_INFO& imageInfo) {
-    name_ = "LocalConfig";
-    const Log log = GetLog();
+    const Log log{kSource, kSingleModuleName};
     Status status = CreateISPModule(enISPType, module_);
     if (status == kOk) status = module_->Init(imageInfo, nullptr);
     if (status != kOk) {
@@ -50,6 +50,7 @@ Status CISPHandle::InitSingleModule(const char* strCameraID, uint32_t enISPType,
                               "nWidth[%d], nHeight[%d]"),
                         status, strCameraID, enISPType, imageInfo.nWidth, imageInfo.nHeight);
     }
+    name_ = kSingleModuleName;
     enISPType_ = enISPType;
     log.Write(Info("Init success, enISPType[0x%08x], nWidth[%d], nHeight[%d]"), enISPType,
               imageInfo.nWidth, imageInfo.nHeight);
@@ -61,17 +62,16 @@ Status CISPHandle::InitPipeline(const char* strCameraID, const ZT_ISP_IMAGE_INFO
     const size_t semicolon = id.find(';');
     if (semicolon == std::string_view::npos) return kApiErrArgument;
     const std::string_view model = id.substr(0, semicolon);
-    const std::string_view camera = id.substr(semicolon + 1);
+    const std::string camera(id.substr(semicolon + 1));
     if (!IsFolderName(model) || !IsFolderName(camera)) return kApiErrArgument;
 
-    name_ = camera;
-    const Log log = GetLog();
     std::string path = ConfigPath(camera);
-    Status status = pipeline_.InitByConfig(imageInfo, path.c_str(), log);
+    Status status = pipeline_.InitByConfig(imageInfo, path.c_str(), GetLog());
     if (status != kOk) {
         path = ConfigPath(model);
-        status = pipeline_.InitByConfig(imageInfo, path.c_str(), log);
+        status = pipeline_.InitByConfig(imageInfo, path.c_str(), GetLog());
     }
+    const Log log{kSource, camera.c_str()};
     if (status != kOk) {
         return log.Fail(status,
                         Error("Init failed, nRet[%x] strCameraID[%s], enISPType[0x%08x], "
@@ -79,6 +79,7 @@ Status CISPHandle::InitPipeline(const char* strCameraID, const ZT_ISP_IMAGE_INFO
                         status, strCameraID, enISPType_, imageInfo.nWidth, imageInfo.nHeight,
                         path.c_str());
     }
+    name_ = camera;
     log.Write(Info("Init success strCameraID[%s], enISPType[0x%08x], nWidth[%d], nHeight[%d], "
                    "ConfigXML[%s]"),
               strCameraID, enISPType_, imageInfo.nWidth, imageInfo.nHeight, path.c_str());

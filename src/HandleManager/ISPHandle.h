@@ -32,9 +32,11 @@ private:
     Status InitPipeline(const char* strCameraID, const ZT_ISP_IMAGE_INFO& imageInfo);
     Status ProcessSingleModule(uint32_t enPrcType, void* record);
 
-    [[nodiscard]] Log GetLog() const { return {"ISPHandle", name_.c_str()}; }
+    [[nodiscard]] Log GetLog() const { return {kSource, name_.c_str()}; }
 
-    std::string name_;
+    static constexpr const char* kSource = "ISPHandle";
+
+    std::string name_;  // in the log; empty until Init has succeeded
     bool logHeld_ = false;
     uint32_t enISPType_ = ZT_ISP_TYPE_PIPELINE;
     std::unique_ptr<CISP_Base> module_;

@@ -62,6 +62,14 @@ Status LoadedFile::Load(const char* path, uint64_t minSize) {
     if (offeredSize_ < minSize) return kApiErrFile;
     block_ = std::move(block);
     size_ = offeredSize_;
+    kept_ = true;
+    return kOk;
+}
+
+Status LoadedFile::LoadOnTrial(const char* path) {
+    *this = {};
+    PIXTUNE_TRY(Load(path));
+    kept_ = false;
     return kOk;
 }
 

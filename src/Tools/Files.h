@@ -13,15 +13,21 @@ Status LoadFile(const char* path, void* buffer, uint32_t capacity, uint32_t* siz
 Status LoadXmlResource(uint32_t id, void* buffer, uint32_t capacity, uint32_t* size);
 
 // The contents of the file that a String parameter names.
+//
+// A file that the host sets is kept until it sets another. One that a frame has to fetch is on
+// trial: every frame reads it anew until one has found it fit, so that a pipeline recovers as soon
+// as a bad file is put right. From then on no frame, however wrong, dislodges it.
 class LoadedFile {
 public:
-    // Replaces the contents, unless the file cannot be read or is shorter than `minSize`
+    // Replaces the contents for good, unless the file cannot be read or is shorter than `minSize`
     // (kApiErrFile) or there is no memory for it (kApiErrResource).
     Status Load(const char* path, uint64_t minSize = 0);
 
-    // For a file that turns out to be of no use: the next frame will read it again.
-    void Discard() { *this = {}; }
+    // The same until the next frame, unless this one calls Keep.
+    Status LoadOnTrial(const char* path);
+    void Keep() { kept_ = IsLoaded(); }
 
+    [[nodiscard]] bool IsKept() const { return kept_; }
     [[nodiscard]] bool IsLoaded() const { return block_.Data() != nullptr; }
     [[nodiscard]] uint32_t Size() const { return size_; }
 
@@ -38,6 +44,7 @@ private:
     HeapBlock block_;
     uint32_t size_ = 0;
     uint32_t offeredSize_ = 0;
+    bool kept_ = false;
 };
 
 }  // namespace pixtune

@@ -23,6 +23,7 @@ public:
     // library instead. When there is none, an item whose every value is zero and whose text is
     // empty.
     [[nodiscard]] const ParamItem& Own(std::string_view key) const;
+    [[nodiscard]] bool HasOwn(std::string_view key) const { return Own(key).key == key; }
 
     // The counterpart: the item as it is sent to the library, or else the same blank one.
     [[nodiscard]] const ParamItem& Indexed(std::string_view key) const;

@@ -1,3 +1,4 @@
+#include "host/parameter_files.h"
 #include "support/host.h"
 
 namespace pixtune {
@@ -6,7 +7,7 @@ namespace {
 using host::CameraFile;
 using host::Frame;
 using host::Handle;
-using testing::HasSubstr;
+using testing::ContainsRegex;
 
 Status TryCreate(const char* cameraId) {
     return Handle::TryCreate(ZT_ISP_TYPE_PIPELINE, 64, 48, cameraId);
@@ -33,7 +34,9 @@ TEST(Pipeline, AFailedFirstAttemptLeavesNoStageAndKeepsTheLog) {
     CameraFile({"CFA"}).Install("Model");
     const Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48);
     const Frame rgb = Open().Run(mosaic);
-    EXPECT_THAT(host::ReadLog(), HasSubstr("Init success strCameraID[Model;SN1]"));
+    const std::string log = host::ReadLog();
+    EXPECT_THAT(log, ContainsRegex("DevID:  [^\n]*Pipeline Name.CFA."));
+    EXPECT_THAT(log, ContainsRegex("DevID:SN1  [^\n]*Init success strCameraID.Model;SN1."));
     EXPECT_EQ(rgb.bytes, Handle(ZT_ISP_TYPE_CFA, 64, 48).Run(mosaic).bytes);
 }
 
@@ -110,6 +113,43 @@ TEST(Pipeline, RefusesWhatItCannotRun) {
     EXPECT_EQ(pipeline.TryProcess(ZT_ISP_PRC_IMAGE, param), kApiErrBufferSize);
     EXPECT_EQ(param.nDstBufLen, 64U * 48 * 3);
     EXPECT_EQ(param.nDstWidth, 0U);
+}
+
+TEST(Pipeline, RecoversWhenACutFileIsPutRightAndThenKeepsIt) {
+    struct Case {
+        const char* stage;
+        const char* file;
+        uint32_t pixelType;
+        host::Bytes contents;
+        Status refusal = kApiErrFile;
+    };
+    constexpr uint32_t kMono = ZT_ISP_PIXEL_MONO8;
+    const Case cases[] = {
+        {"SpatialDenoise", "NoiseProfile.bin", kMono, host::NoiseProfile(kMono),
+         Status{ZT_ISP_E_PROFILE_LENGTH}},
+        {"DDS", "NoiseCurve.bin", ZT_ISP_PIXEL_BAYER_RG8, host::NoiseCurve(8)},
+        {"CCM", "GammaCurve.bin", ZT_ISP_PIXEL_RGB8, host::GammaCurve(8)},
+        {"CLUT", "CLUT.bin", ZT_ISP_PIXEL_RGB8, host::ColorTable(17)},
+        {"LUT", "LUT.bin", kMono, host::ToneTable(kMono), kErrNullPointer},
+        {"LSC", "LSCCalib.bin", kMono, host::ShadingGains(kMono, 64, 48)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.stage);
+        CameraFile({test.stage})
+            .Set("CCM", "GammaType", "2")
+            .Set("CLUT", "Method", "0")
+            .Install("SN1");
+        Handle pipeline = Open();
+        const Frame frame = host::Scene(test.pixelType, 64, 48);
+        host::WriteFile(test.file, std::span(test.contents).first(test.contents.size() - 1));
+        EXPECT_EQ(pipeline.TryRun(frame), test.refusal);
+        host::WriteFile(test.file, test.contents);
+        const Frame expected = pipeline.Run(frame);
+
+        std::filesystem::remove(test.file);
+        EXPECT_NE(pipeline.TryRun(host::Scene(ZT_ISP_PIXEL_MONO12, 64, 50)), kOk);
+        EXPECT_EQ(pipeline.Run(frame).bytes, expected.bytes);
+    }
 }
 
 TEST(Pipeline, NeedsAreWorkedOutWithoutWrapping) {

@@ -84,7 +84,7 @@ TEST(LscModule, ChecksTheCalibrationRecord) {
         {[](Record& r) { r.pCalibBuf = nullptr; }, kApiErrArgument},
         {[](Record& r) { --r.nCalibBufSize; }, kApiErrBufferSize},
         {[](Record& r) { --r.nSrcBufLen; }, kApiErrBufferSize},
-        {[](Record& r) { r.nWidth = r.nHeight = 0x10010; }, kApiErrBufferSize},
+        {[](Record& r) { r.nWidth = r.nHeight = 0x10010; }, kApiErrArgument},
         {[](Record& r) { r.enPixelType = 0; }, kApiErrUnsupported},
         {[](Record& r) { r.nWidth = 15; }, kErrImageSize},
         {[](Record& r) { r.nWidth = r.nHeight = -32; }, kErrImageSize},

@@ -128,9 +128,9 @@ int32_t CISP_CFA::GetCFARunParam() const {
     return params_.Own("DstPixelType").Int();
 }
 
-// The first curve that loads stays for the life of the module.
+// The first whole curve that loads stays for the life of the module.
 Status CISP_CFA::LoadNoiseCurve() {
-    if (noiseCurve_.IsLoaded()) return kOk;
+    if (noiseCurve_.IsKept()) return kOk;
     const char* const path = params_.Own("NoiseCurve").Text();
     return log_.Check(noiseCurve_.Load(path, cfa::kNoiseCurvePoints * sizeof(uint32_t)),
                       Error("[CFA]Load Noise Curve file failed, pNoiseCurvePath[%s], nRet[0x%08x]"),

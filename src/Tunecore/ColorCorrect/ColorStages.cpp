@@ -88,9 +88,9 @@ Status CISP_ColorCorrect::FillCCMParam(KRAISP_COLOR_CCM_IN& in) {
 
 // The table is applied whatever "CLUTEnable" says.
 Status CISP_ColorCorrect::FillCLUTParam(KRAISP_COLOR_CLUT_IN& in) {
-    if (!params_.Own("CLUT").key.empty()) {
-        PIXTUNE_TRY(
-            LoadIfEmpty(clut_, "CLUT", Info("[ColorCorrect]Load CLUT file, path[%s], nRet[%x]")));
+    if (params_.HasOwn("CLUT")) {
+        PIXTUNE_TRY(LoadUnlessKept(clut_, "CLUT",
+                                   Info("[ColorCorrect]Load CLUT file, path[%s], nRet[%x]")));
     }
     PIXTUNE_TRY(LoadNeededCurve());
 
@@ -99,7 +99,7 @@ Status CISP_ColorCorrect::FillCLUTParam(KRAISP_COLOR_CLUT_IN& in) {
     in.pCLUT = clut_.Data<int32_t>();
     in.nCLUTScale = params_.Own("CLUTScale").Int();
     in.nCLUTSize = params_.Own("CLUTSize").Int();
-    PIXTUNE_TRY(CheckLength(clut_, "CLUT", color::ClutBytes(in.nCLUTSize)));
+    PIXTUNE_TRY(KeepIfLongEnough(clut_, "CLUT", color::ClutBytes(in.nCLUTSize)));
     return FillGamma(in.stGamma, in.ImageBit);
 }
 
@@ -110,41 +110,46 @@ Status CISP_ColorCorrect::FillSixAxisParam(KRAISP_COLOR_SIXAXIS_IN& in) {
     in.SixAxisEnable = params_.Own("SixAxisEnable").Int();
     const float* const tonal = params_.Own("Tonal").Floats();
     const float* const saturation = params_.Own("Saturation").Floats();
-    for (int axis = 0; axis < color::kAxes; ++axis)
+    for (int axis = 0; axis < color::kAxes; ++axis) {
         in.stAxes[axis] = {tonal[axis], saturation[axis]};
+    }
     return FillGamma(in.stGamma, color::kByteDepth);
 }
 
-Status CISP_ColorCorrect::FillGamma(KRAISP_COLOR_GAMMA& gamma, int32_t depth) const {
+Status CISP_ColorCorrect::FillGamma(KRAISP_COLOR_GAMMA& gamma, int32_t depth) {
     gamma = {.pGammaCurve = gammaCurve_.Data<uint16_t>(),
              .fGammaValue = params_.Own("GammaValue").Float(),
              .enGammaType = params_.Own("GammaType").Int(),
              .nGammaCurveLen = static_cast<int32_t>(gammaCurve_.Size())};
     if (gamma.enGammaType != color::kGammaUserCurve) return kOk;
-    return CheckLength(gammaCurve_, "Gamma", color::CurveBytes(depth));
+    return KeepIfLongEnough(gammaCurve_, "Gamma", color::CurveBytes(depth));
 }
 
 Status CISP_ColorCorrect::LoadNeededCurve() {
     if (params_.Own("GammaType").Int() != color::kGammaUserCurve) return kOk;
-    return LoadIfEmpty(gammaCurve_, "GammaCurve",
-                       Info("[ColorCorrect]Load Gamma file, path[%s], nRet[%x]"));
+    return LoadUnlessKept(gammaCurve_, "GammaCurve",
+                          Info("[ColorCorrect]Load Gamma file, path[%s], nRet[%x]"));
 }
 
-Status CISP_ColorCorrect::LoadIfEmpty(LoadedFile& file, const char* key, const Message& message) {
-    if (file.IsLoaded()) return kOk;
+Status CISP_ColorCorrect::LoadUnlessKept(LoadedFile& file, const char* key,
+                                         const Message& message) {
+    if (file.IsKept()) return kOk;
     const char* const path = params_.Own(key).Text();
-    const Status status = file.Load(path);
+    const Status status = file.LoadOnTrial(path);
     if (status != kApiErrResource) log_.Write(message, path, status);
     return status;
 }
 
 // Without a file the library refuses the call itself.
-Status CISP_ColorCorrect::CheckLength(const LoadedFile& file, const char* name,
-                                      uint32_t need) const {
-    if (!file.IsLoaded() || file.Size() >= need) return kOk;
-    return log_.Fail(kApiErrFile,
-                     Error("[ColorCorrect]%s file is too short, Len[%d], NeedSize[%d]"), name,
-                     file.Size(), need);
+Status CISP_ColorCorrect::KeepIfLongEnough(LoadedFile& file, const char* name,
+                                           uint32_t need) const {
+    if (file.IsLoaded() && file.Size() < need) {
+        return log_.Fail(kApiErrFile,
+                         Error("[ColorCorrect]%s file is too short, Len[%d], NeedSize[%d]"), name,
+                         file.Size(), need);
+    }
+    file.Keep();
+    return kOk;
 }
 
 }  // namespace pixtune

@@ -28,17 +28,16 @@ private:
     Status FillCCMParam(KRAISP_COLOR_CCM_IN& in);
     Status FillCLUTParam(KRAISP_COLOR_CLUT_IN& in);
     Status FillSixAxisParam(KRAISP_COLOR_SIXAXIS_IN& in);
-    Status FillGamma(KRAISP_COLOR_GAMMA& gamma, int32_t depth) const;
+    Status FillGamma(KRAISP_COLOR_GAMMA& gamma, int32_t depth);
 
     // The steps of the three stages. There is no `type` when "Method" names none.
     template <class In>
     Status RunStage(ZT_ISP_IMAGE_PARAM* param, Status (CISP_ColorCorrect::*fill)(In&),
                     std::optional<color::ProcessType> type);
 
-    // A frame loads a file only while none is loaded.
     Status LoadNeededCurve();
-    Status LoadIfEmpty(LoadedFile& file, const char* key, const Message& message);
-    Status CheckLength(const LoadedFile& file, const char* name, uint32_t need) const;
+    Status LoadUnlessKept(LoadedFile& file, const char* key, const Message& message);
+    Status KeepIfLongEnough(LoadedFile& file, const char* name, uint32_t need) const;
 
     // ---- ColorCalibrations.cpp ----
 

@@ -55,9 +55,6 @@ constexpr LibraryApi<KRAISP_DENOISE_CREATE_PARAM, DenoiseContext> kApi{
     .wording = kInstanceWording,
 };
 
-constexpr Message kNoMemoryForProfile =
-    Error("[Denoise]Malloc NoiseProfileBuffer failed, NeedLen[%d]");
-
 }  // namespace
 
 const ModuleClass& CISP_Denoise::Class() {
@@ -80,25 +77,25 @@ CISP_Denoise::CISP_Denoise(const Operation& operation) : LibraryModule(operation
 
 std::optional<Status> CISP_Denoise::LoadOnSet(std::string_view key, const char* path) {
     if (key != kProfileKey) return std::nullopt;
-    const Status status = LoadProfileFile(path);
+    const Status status = CheckMemory(profile_.Load(path));
     if (status != kApiErrResource) {
         log_.Write(Info("[Denoise]SetValue Key[%s], Value[%s]"), kProfileKey, path);
     }
     return status;
 }
 
-Status CISP_Denoise::LoadProfileFile(const char* path) {
-    const Status status = profile_.Load(path);
-    if (status == kApiErrResource) log_.Write(kNoMemoryForProfile, profile_.File().OfferedSize());
-    return status;
+Status CISP_Denoise::CheckMemory(Status status) const {
+    if (status != kApiErrResource) return status;
+    return log_.Fail(status, Error("[Denoise]Malloc NoiseProfileBuffer failed, NeedLen[%d]"),
+                     profile_.File().OfferedSize());
 }
 
 // Without a "NoiseProfile" item there is no profile, which the library refuses.
 Status CISP_Denoise::LoadNoiseProfile(float gain) {
-    const ParamItem& name = params_.Own(kProfileKey);
-    if (!profile_.File().IsLoaded() && name.key == kProfileKey)
-        PIXTUNE_TRY(LoadProfileFile(name.Text()));
-    return log_.Check(profile_.Prepare(gain), kNoMemoryForProfile, profile_.File().Size());
+    if (!profile_.File().IsKept() && params_.HasOwn(kProfileKey)) {
+        PIXTUNE_TRY(CheckMemory(profile_.LoadOnTrial(params_.Own(kProfileKey).Text())));
+    }
+    return CheckMemory(profile_.Prepare(gain));
 }
 
 Status CISP_Denoise::SpatialDenoiseProcess(ZT_ISP_IMAGE_PARAM* param) {
@@ -122,6 +119,7 @@ Status CISP_Denoise::SpatialDenoiseProcess(ZT_ISP_IMAGE_PARAM* param) {
         Error("[Denoise]SpatialDenoiseProcess Process failed, enSrcPixelType[%x], fGain[%f], "
               "nProfileLen[%d], nRet[%x]"),
         param->enSrcPixelType, gain, in.nProfileLen));
+    profile_.Keep();
     log_.Write(Success("[Denoise]SpatialDenoiseProcess Process success, enSrcPixelType[%x], "
                        "fGain[%f], cost[%f]"),
                param->enSrcPixelType, gain, stopwatch.ElapsedMs());

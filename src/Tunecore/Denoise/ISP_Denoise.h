@@ -15,8 +15,10 @@ private:
     static const ModuleClass& Class();
 
     std::optional<Status> LoadOnSet(std::string_view key, const char* path) override;
-    Status LoadProfileFile(const char* path);
     Status LoadNoiseProfile(float gain);
+
+    // Returns `status`, and logs it when there was no memory for the profile.
+    Status CheckMemory(Status status) const;
 
     Status SpatialDenoiseProcess(ZT_ISP_IMAGE_PARAM* param);
 

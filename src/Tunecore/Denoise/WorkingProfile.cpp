@@ -4,8 +4,8 @@
 
 namespace pixtune {
 
-Status WorkingProfile::Load(const char* path) {
-    PIXTUNE_TRY(file_.Load(path));
+Status WorkingProfile::Renew(Status loaded) {
+    PIXTUNE_TRY(loaded);
     copy_ = {};
     gain_.reset();
     return kOk;

@@ -12,7 +12,10 @@ namespace pixtune {
 
 class WorkingProfile {
 public:
-    Status Load(const char* path);
+    // As in LoadedFile.
+    Status Load(const char* path) { return Renew(file_.Load(path)); }
+    Status LoadOnTrial(const char* path) { return Renew(file_.LoadOnTrial(path)); }
+    void Keep() { file_.Keep(); }
     [[nodiscard]] const LoadedFile& File() const { return file_; }
 
     // Makes the copy ready for a frame at `gain`. Only a new file makes it allocate.
@@ -22,6 +25,9 @@ public:
     [[nodiscard]] const HeapBlock& Copy() const { return copy_; }
 
 private:
+    // Drops the copy of the previous file once another has loaded.
+    Status Renew(Status loaded);
+
     LoadedFile file_;
     HeapBlock copy_;
     std::optional<float> gain_;  // that the copy was made for

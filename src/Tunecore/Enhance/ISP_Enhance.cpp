@@ -116,6 +116,7 @@ Status CISP_Enhance::LUTApplyProcess(ZT_ISP_IMAGE_PARAM* param) {
                            Error("[Enhance]LUTApplyProcess Process failed, enSrcPixelType[%x], "
                                  "lut_data[%p], lut_len[%d], nRet[%x]"),
                            param->enSrcPixelType, in.lut_data, in.lut_len));
+    lut_.Keep();
     log_.Write(Success("[Enhance]LUTApplyProcess Process success, enSrcPixelType[%x], "
                        "lut_data[%p], lut_len[%d], cost[%f]"),
                param->enSrcPixelType, in.lut_data, in.lut_len, stopwatch.ElapsedMs());
@@ -174,13 +175,13 @@ std::optional<Status> CISP_Enhance::LoadOnSet(std::string_view key, const char* 
     return status;
 }
 
-// Loads the table unless one is loaded, and finds the region. "ROIRect" ends the search, so a
+// Loads the table unless one is kept, and finds the region. "ROIRect" ends the search, so a
 // camera's file must list "LUT" before it.
 Status CISP_Enhance::LoadLUTParam(KRAISP_SIZE image, KRAISP_ROI_RECT& region) {
     region = {0, 0, image.nWidth, image.nHeight};
     for (const ParamItem& item : params_) {
         if (item.AlgorithmIndex != 0) continue;
-        if (item.key == kLutKey && !lut_.IsLoaded()) PIXTUNE_TRY(lut_.Load(item.Text()));
+        if (item.key == kLutKey && !lut_.IsKept()) PIXTUNE_TRY(lut_.LoadOnTrial(item.Text()));
         if (item.key == "ROIRect") {
             region = params_.Region(image);
             break;

@@ -40,12 +40,13 @@ constexpr Message kCorrectCreateFailed = Error(
     "nRet[%x]");
 
 // A negative side takes no room: it is left for the library to refuse.
-uint64_t ImageBytes(uint32_t pixelType, KRAISP_SIZE size) {
-    return GetPixelSize(pixelType, std::max(size.nWidth, 0), std::max(size.nHeight, 0));
+Status GetImageSize(uint32_t pixelType, KRAISP_SIZE size, uint32_t& bytes) {
+    return NarrowSize(GetPixelSize(pixelType, std::max(size.nWidth, 0), std::max(size.nHeight, 0)),
+                      &bytes);
 }
 
-uint64_t GainMapBytes(KRAISP_SIZE size) {
-    return ImageBytes(ZT_ISP_PIXEL_MONO16, size);
+Status GetGainMapSize(KRAISP_SIZE size, uint32_t& bytes) {
+    return GetImageSize(ZT_ISP_PIXEL_MONO16, size, bytes);
 }
 
 }  // namespace
@@ -71,7 +72,8 @@ Status CISP_LSC::SendKey(const KRAISP_CONFIG_PARAM& param) {
 // ---- Calibration ----
 
 Status CISP_LSC::LSCCalibProcess(ZT_ISP_LSC_CALIB_PARAM* param) {
-    PIXTUNE_TRY(CheckCalibRecord(param));
+    uint32_t gainMapSize = 0;
+    PIXTUNE_TRY(CheckCalibRecord(param, gainMapSize));
     const KRAISP_SIZE size{param->nWidth, param->nHeight};
     PIXTUNE_TRY(PrepareInstance(lsc::kModeCalibrate,
                                 {size, param->enPixelType, {param->nSecNumW, param->nSecNumH}}));
@@ -85,7 +87,7 @@ Status CISP_LSC::LSCCalibProcess(ZT_ISP_LSC_CALIB_PARAM* param) {
         ORN_LSC_Process(instance_, &in, &out),
         Error("[LSC]LSCCalibProcess Process failed, enPixelType[%x], nCalibBufSize[%d], nRet[%x]"),
         param->enPixelType, param->nCalibBufSize));
-    param->nCalibBufLen = static_cast<uint32_t>(GainMapBytes(size));
+    param->nCalibBufLen = gainMapSize;
     log_.Write(
         Success(
             "[LSC]LSCCalibProcess Process success, enPixelType[%x], nCalibBufLen[%d], cost[%f]"),
@@ -93,17 +95,22 @@ Status CISP_LSC::LSCCalibProcess(ZT_ISP_LSC_CALIB_PARAM* param) {
     return kOk;
 }
 
-Status CISP_LSC::CheckCalibRecord(const ZT_ISP_LSC_CALIB_PARAM* param) const {
+Status CISP_LSC::CheckCalibRecord(const ZT_ISP_LSC_CALIB_PARAM* param,
+                                  uint32_t& gainMapSize) const {
     if (param == nullptr || param->pSrcBuf == nullptr || param->pCalibBuf == nullptr) {
         return log_.Fail(kApiErrArgument, Error("[LSC]LSCCalibProcess pstParam is Null"));
     }
     const KRAISP_SIZE size{param->nWidth, param->nHeight};
-    if (const uint64_t need = GainMapBytes(size); param->nCalibBufSize < need) {
+    PIXTUNE_TRY(GetGainMapSize(size, gainMapSize));
+    if (param->nCalibBufSize < gainMapSize) {
         return log_.Fail(
             kApiErrBufferSize,
-            Error("[LSC]LSCCalibProcess nCalibBufSize is too small, nCalibNeedSize[%d]"), need);
+            Error("[LSC]LSCCalibProcess nCalibBufSize is too small, nCalibNeedSize[%d]"),
+            gainMapSize);
     }
-    if (const uint64_t need = ImageBytes(param->enPixelType, size); param->nSrcBufLen < need) {
+    uint32_t need = 0;
+    PIXTUNE_TRY(GetImageSize(param->enPixelType, size, need));
+    if (param->nSrcBufLen < need) {
         return log_.Check(
             kApiErrBufferSize,
             Error("[LSC]LSCCalibProcess GetPixelSize failed, nSrcBufLen is not match with "
@@ -131,12 +138,15 @@ Status CISP_LSC::LSCCorrectProcess(ZT_ISP_IMAGE_PARAM* param) {
     PIXTUNE_TRY(call.CheckBuffers());
     PIXTUNE_TRY(
         log_.Check(GetLSCRunParam(), Error("[LSC]LSCCorrectProcess GetLSCRunParam failed[%x]")));
-    if (const uint64_t need = GainMapBytes(call.Size()); gainMap_.Size() < need) {
+    uint32_t need = 0;
+    PIXTUNE_TRY(GetGainMapSize(call.Size(), need));
+    if (gainMap_.Size() < need) {
         return log_.Fail(kApiErrFile,
                          Error("[LSC]LSCCorrectProcess Calib file length is not correct, "
                                "nWidth[%d], nHeight[%d], NeedSize[%d]"),
                          param->nWidth, param->nHeight, need);
     }
+    gainMap_.Keep();
     PIXTUNE_TRY(PrepareInstance(lsc::kModeCorrect, {call.Size(), param->enSrcPixelType}));
 
     // A correction only reads the map.
@@ -152,9 +162,9 @@ Status CISP_LSC::LSCCorrectProcess(ZT_ISP_IMAGE_PARAM* param) {
     return call.Finish();
 }
 
-// The file is read once, and kept whatever "LSCCalib" is set to afterwards.
+// The first file that is long enough stays, whatever "LSCCalib" is set to afterwards.
 Status CISP_LSC::GetLSCRunParam() {
-    return gainMap_.IsLoaded() ? kOk : gainMap_.Load(params_.Own("LSCCalib").Text());
+    return gainMap_.IsKept() ? kOk : gainMap_.LoadOnTrial(params_.Own("LSCCalib").Text());
 }
 
 // ---- The library instance ----

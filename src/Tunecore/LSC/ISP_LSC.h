@@ -30,7 +30,7 @@ private:
     Status SendKey(const KRAISP_CONFIG_PARAM& param) override;
 
     Status LSCCalibProcess(ZT_ISP_LSC_CALIB_PARAM* param);
-    Status CheckCalibRecord(const ZT_ISP_LSC_CALIB_PARAM* param) const;
+    Status CheckCalibRecord(const ZT_ISP_LSC_CALIB_PARAM* param, uint32_t& gainMapSize) const;
     Status SendCalibParameters();
 
     Status LSCCorrectProcess(ZT_ISP_IMAGE_PARAM* param);
