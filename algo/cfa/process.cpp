@@ -57,8 +57,9 @@ Status CheckConversion(const KRACFA_HANDLE& handle, const KRAISP_IMAGE* source,
                        const KRAISP_IMAGE* destination, int planes) {
     PIXTUNE_TRY(ALG_CheckImage(source));
     if (destination == nullptr) return kErrNullPointer;
-    if (std::count(destination->pPlane, destination->pPlane + planes, nullptr) != 0)
+    if (std::count(destination->pPlane, destination->pPlane + planes, nullptr) != 0) {
         return kErrNullPointer;
+    }
     if (source->enDataType != kRgb8 && source->enDataType != kBgr8) return kErrDataType;
     return CheckSize(handle, *source, kMinSide);
 }
@@ -116,7 +117,11 @@ Status CFA_ProcHalfSize(KRACFA_HANDLE& handle, const KRACFA_IMAGE_PARAM& in,
     const bool formatServed = handle.AlgrDataType == EncodeAlgrDataType(8, kRgb8) ||
                               handle.AlgrDataType == EncodeAlgrDataType(12, kRgb8);
     if (job.phase != kPhaseRbgg || !formatServed || handle.Method < kMethodNH) return kErrArgument;
-    CFA_DispatchHalfSize(job, in.pImage->nStride[0], *out.pImage);
+
+    // The output's stride, three bytes for each cell of a source row, has to fit its field.
+    const int32_t sourceStride = in.pImage->nStride[0];
+    if (sourceStride / 2 > INT32_MAX / 3) return kErrOverflow;
+    CFA_DispatchHalfSize(job, sourceStride, *out.pImage);
     return kOk;
 }
 

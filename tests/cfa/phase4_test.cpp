@@ -79,5 +79,17 @@ TEST(HalfSize, RefusesOtherSettingsAndSmallImages) {
     EXPECT_EQ(run({kMethodNH, kPhaseRbgg, 8, kBgr8}), kErrArgument);
 }
 
+TEST(HalfSize, RefusesAStrideWhoseOutputStrideOverflows) {
+    const Mosaic mosaic(12, 12);
+    KRAISP_IMAGE source = mosaic.Describe(kMono8);
+    source.nStride[0] = 1431655766;  // half of it, times 3, is 2^31 + 1
+    KRAISP_IMAGE destination{.pPlane = {mosaic.Data()}};
+    Demosaicer demosaicer({kMethodNH, kPhaseRbgg}, mosaic.Size());
+    EXPECT_EQ(demosaicer.Process(kProcessHalfSize, KRACFA_IMAGE_PARAM{&source},
+                                 KRACFA_IMAGE_PARAM{&destination}),
+              kErrOverflow);
+    EXPECT_EQ(destination.nStride[0], 0);
+}
+
 }  // namespace
 }  // namespace pixtune::cfa
