@@ -147,7 +147,8 @@ extern "C" {
 /* ---- Values of the enumerated parameters ---------------------------------------------------- */
 
 /* "Method" of CFA, from the fastest to the finest. They need images of at least 4, 6, 8 and 12
- * pixels a side; DDS needs 12. */
+ * pixels a side; DDS needs 12. BILINEAR fills the outer 4 pixels as NEAREST does. So does CFA_H on
+ * a processor with SSE4.2, for an 8-bit output at least 20 wide from a mosaic of up to 12 bits. */
 enum { ZT_ISP_CFA_NEAREST, ZT_ISP_CFA_BILINEAR, ZT_ISP_CFA_H, ZT_ISP_CFA_NH };
 
 /* "DstPixelType" of CFA and DDS. The fourth channel is written as 0. A 16-bit output needs a mosaic

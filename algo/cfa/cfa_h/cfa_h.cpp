@@ -1,5 +1,7 @@
-// CFA_H gives two slightly different pictures. The mirrored one is the rule; the vector paths give
-// the framed one for 8-bit outputs of up to 12 bits.
+// CFA_H gives one of two pictures. The mirrored one interpolates every pixel. The framed one has a
+// replicated frame, settles a tie of the greens its own way, and limits samples above the depth
+// only after interpolating. The vector paths give it for 8-bit outputs, within the bounds below;
+// everything else is mirrored.
 #include "cfa_h/cfa_h.h"
 
 #include "cfa_h/row_kernels.h"
@@ -10,7 +12,7 @@
 namespace pixtune::cfa {
 namespace {
 
-// The picture depends on these bounds; the kernels themselves take any width and depth.
+// These choose the picture that a host gets; the kernels themselves take any width and depth.
 constexpr int kMinFramedWidth = 20;
 constexpr int kMaxFramedDepth = 12;
 

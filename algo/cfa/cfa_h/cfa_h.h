@@ -1,4 +1,5 @@
-// CFA_H, the edge-directed method. It runs on the calling thread.
+// CFA_H, the edge-directed method: green first, then red and blue as differences from it, each
+// interpolated along an edge rather than across it. It runs on the calling thread.
 #pragma once
 
 #include "job.h"
