@@ -85,6 +85,18 @@ TEST(Keys, DefaultToBilinearFromGrbg8) {
     EXPECT_TRUE(SameSamples(reset.Run(mosaic), Demosaic({kMethodBilinear, kPhaseGrbg}, mosaic)));
 }
 
+TEST(Keys, AreSetFromAListWholeOrNotAtAll) {
+    const Mosaic mosaic = Mosaic::Random(12, 12, 0, 255);
+    Demosaicer demosaicer({kMethodBilinear, kPhaseGrbg}, mosaic.Size());
+    const auto set = [&](const KRAISP_CONFIG_PARAM_LIST& list) {
+        return KRACFA_SetConfig(demosaicer.Handle(), kConfigKeyList, &list, sizeof(list));
+    };
+    EXPECT_EQ(set({2, {{kKeyMethod, kMethodNearest}, {kKeyBayerPhase, kPhaseBggr}}}), kOk);
+    EXPECT_EQ(set({2, {{kKeyMethod, kMethodH}, {kKeyBayerPhase, -1}}}), kErrRange);
+    EXPECT_TRUE(
+        SameSamples(demosaicer.Run(mosaic), Demosaic({kMethodNearest, kPhaseBggr}, mosaic)));
+}
+
 TEST(Keys, NumberTheFormats) {
     constexpr int kNone = -1;
     constexpr KRAISP_DATA_TYPE kOutputs[] = {kRgb8, kRgba8, kRgb16, kRgba16, kBgr8, kBgra16};
