@@ -2,6 +2,7 @@
 
 #include "noise_filter/box_mean.h"
 #include "runtime/arithmetic.h"
+#include "runtime/memory_plan.h"
 
 namespace pixtune::cfa {
 namespace {
@@ -9,6 +10,26 @@ namespace {
 constexpr int kMarginH = 4;
 constexpr int kMarginNH = 8;
 constexpr int kPairSamples = 2;  // red and blue
+
+// For the edge-directed method: planes with kMarginH pixels to spare on every side.
+struct CfaBufferPlanH {
+    MemoryBlock pPlaneA;
+    MemoryBlock pPlaneB;  // two samples for each pixel
+    MemoryBlock pPlaneC;
+    MemoryBlock pPlaneD;
+    MemoryBlock pSmooth;  // two planes
+};
+
+// For the gradient method and DDS: planes with kMarginNH pixels to spare on every side.
+struct CfaBufferPlanNH {
+    MemoryBlock pPlane0;
+    MemoryBlock pPlane1;
+    MemoryBlock pPlane2;
+    MemoryBlock pPlane3;  // two samples for each pixel
+    MemoryBlock pLine0;   // a row of int32 for each thread
+    MemoryBlock pLine1;
+    MemoryBlock pScratch;  // of the smoothing or the denoise step
+};
 
 KRAISP_SIZE Padded(KRAISP_SIZE size, int margin) {
     return {size.nWidth + 2 * margin, size.nHeight + 2 * margin};
@@ -52,8 +73,6 @@ uint64_t CFA_GetDenoiseBuffers8uMtSize(int32_t threadNum, KRAISP_SIZE size) {
            noise_filter::DENOISE_BoxMean8MemSize(size.nWidth, threadNum);
 }
 
-}  // namespace
-
 CfaBufferPlanH CFA_LayoutBuffersH(MemoryPlan& plan, KRAISP_SIZE image) {
     const KRAISP_SIZE padded = Padded(image, kMarginH);
     return {.pPlaneA = plan.TakeBlock(WordPlaneBytes(padded)),
@@ -74,6 +93,8 @@ CfaBufferPlanNH CFA_LayoutBuffersNHMt(MemoryPlan& plan, int32_t threadNum, KRAIS
             .pLine1 = plan.TakeBlock(lineBytes),
             .pScratch = plan.TakeBlock(CFA_GetDenoiseBuffers8uMtSize(threadNum, padded))};
 }
+
+}  // namespace
 
 Status CFA_GetBufferSizeH(KRAISP_SIZE image, uint64_t& bytes) {
     PIXTUNE_TRY(CheckSampleCount(image, kMarginH, kPairSamples));

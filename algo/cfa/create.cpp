@@ -9,8 +9,6 @@ namespace pixtune {
 namespace cfa {
 namespace {
 
-constexpr uint64_t kContextSize = kMemAlignment;
-
 // The scratch block starts with this many bytes: one 16-bit entry for each 16-bit value.
 constexpr uint64_t CFA_GetReservedSize() {
     return 0x20000;
@@ -55,7 +53,7 @@ Status KRACFA_GetMemSize(const KRACFA_CREATE_PARAM* param, MemTab* table) {
     PIXTUNE_TRY(cfa::CFA_CheckCreateParam(*param));
     uint64_t scratchSize = 0;
     PIXTUNE_TRY(cfa::GetScratchSize(*param, scratchSize));
-    return RequestMemory(*table, cfa::kContextSize, scratchSize);
+    return RequestMemory(*table, sizeof(KRACFA_HANDLE), scratchSize);
 }
 
 Status KRACFA_Create(const KRACFA_CREATE_PARAM* param, MemTab* table, KRACFA_HANDLE** handle) {
@@ -65,9 +63,9 @@ Status KRACFA_Create(const KRACFA_CREATE_PARAM* param, MemTab* table, KRACFA_HAN
 
     const MemTabEntry& context = (*table)[kPersistentEntry];
     const MemTabEntry& scratch = (*table)[kScratchEntry];
-    if (context.nSize < cfa::kContextSize || scratch.nSize < cfa::CFA_GetReservedSize()) {
-        return kErrMemTooSmall;
-    }
+    uint64_t contextSize = 0;
+    PIXTUNE_TRY(ALG_GetContextSize(context.pBase, &context.nSize, &contextSize));
+    if (scratch.nSize < cfa::CFA_GetReservedSize()) return kErrMemTooSmall;
     uint64_t scratchSize = 0;
     PIXTUNE_TRY(cfa::GetScratchSize(*param, scratchSize));
     if (scratch.nSize < scratchSize) return kErrMemTooSmall;

@@ -62,13 +62,10 @@ constexpr auto& CFA_ColorStageRgba16 = ColorStage<uint16_t, 4>;
 
 void RunColorStage(const DemosaicJob& job, const KRACFA_COLOR_STAGE_PARAM& param,
                    MemoryBlock gammaRoom) {
-    if (job.format.outputBits == 8) {
-        (job.format.channels == 3 ? CFA_ColorStageRgb8 : CFA_ColorStageRgba8)(job, param,
-                                                                              gammaRoom);
-    } else {
-        (job.format.channels == 3 ? CFA_ColorStageRgb16 : CFA_ColorStageRgba16)(job, param,
-                                                                                gammaRoom);
-    }
+    const bool threeChannels = job.format.channels == 3;
+    const auto& forBytes = threeChannels ? CFA_ColorStageRgb8 : CFA_ColorStageRgba8;
+    const auto& forWords = threeChannels ? CFA_ColorStageRgb16 : CFA_ColorStageRgba16;
+    (job.format.outputBits == 8 ? forBytes : forWords)(job, param, gammaRoom);
 }
 
 }  // namespace pixtune::cfa

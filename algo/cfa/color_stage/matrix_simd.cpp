@@ -15,6 +15,7 @@ namespace pixtune::cfa::HWY_NAMESPACE {
 namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
+namespace simd = pixtune::HWY_NAMESPACE;
 
 constexpr hn::ScalableTag<float> kFloats;
 constexpr hn::ScalableTag<int32_t> kInts;
@@ -25,7 +26,7 @@ HWY_INLINE Ints WeightedSum(const float* weights, const Floats (&in)[3], Floats 
     const Floats sum = hn::Set(kFloats, weights[0]) * in[0] + hn::Set(kFloats, weights[1]) * in[1] +
                        hn::Set(kFloats, weights[2]) * in[2];
     // Of a NaN and a number Max returns its second argument, so a NaN becomes 0.
-    return hn::ConvertTo(kInts, hn::Min(hn::Max(sum, hn::Zero(kFloats)), max));
+    return simd::TruncateToInt(hn::Min(hn::Max(sum, hn::Zero(kFloats)), max));
 }
 
 // Transforms a vector of each channel. The samples that share a 32-bit lane take turns, which
