@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "runtime/mirror.h"
 #include "runtime/plane.h"
 
 namespace pixtune::cfa {
@@ -18,10 +19,7 @@ constexpr int Mirrored(int index, int count) {
 // Rewrites the margins of one row.
 template <class T>
 void CFA_MirrorBorder(T* row, int width, int margin) {
-    for (int k = 1; k <= margin; ++k) {
-        row[-k] = row[k];
-        row[width - 1 + k] = row[width - 1 - k];
-    }
+    MirrorRowEnds<1>(row, width, margin);
 }
 
 // Fills `row` and its margins with row `y` of `source`, which may itself lie in a margin. Samples

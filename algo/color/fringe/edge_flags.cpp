@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
-#include "fringe/mirror.h"
 #include "rgb.h"
+#include "runtime/mirror.h"
 
 namespace pixtune::color {
 namespace {
+
+constexpr auto& COLOR_PFCMirrorBorder = MirrorBorder<uint8_t, 1>;
 
 // A pixel's place in three rows of a plane with a border.
 struct Neighborhood {
@@ -64,8 +66,12 @@ uint8_t COLOR_PFCNearEdge(const Neighborhood& mask) {
 
 void FlagEdges(Plane<const uint8_t, 3> image, int threshold, Plane<uint8_t> flags,
                MemoryPlan work) {
-    const Plane<uint8_t> green = TakeBordered<1>(work, image.Size(), 1);
-    const Plane<uint8_t> mask = TakeBordered<1>(work, image.Size(), 1);
+    const auto takeBordered = [&] {
+        return work.TakePlane<uint8_t>(int64_t{image.width} + 2, int64_t{image.height} + 2)
+            .Inset(1);
+    };
+    const Plane<uint8_t> green = takeBordered();
+    const Plane<uint8_t> mask = takeBordered();
     ExtractGreen(image, green);
     COLOR_PFCMirrorBorder(green, 1);
     COLOR_PFCEdgeMask(green, threshold, mask);

@@ -2,19 +2,19 @@
 
 #include "fringe/edge_flags.h"
 #include "fringe/methods.h"
-#include "fringe/mirror.h"
 #include "rgb.h"
 #include "runtime/memory_plan.h"
-#include "runtime/plane_copy.h"
+#include "runtime/mirror.h"
 
 namespace pixtune::color {
 namespace {
 
+// The inside of a copy that has a mirrored border.
 Plane<uint8_t, 3> MirroredCopy(Plane<const uint8_t, 3> image, int border, MemoryPlan& plan) {
-    const Plane<uint8_t, 3> copy = TakeBordered<3>(plan, image.Size(), border);
-    ALG_CopyRowsRGB8(image, copy);
-    COLOR_PFCMirrorBorder(copy, border);
-    return copy;
+    const Plane<uint8_t, 3> padded =
+        plan.TakePlane<uint8_t, 3>(image.width + 2 * border, image.height + 2 * border);
+    PadImage(image, padded);
+    return padded.Inset(border);
 }
 
 }  // namespace
