@@ -6,14 +6,15 @@
 #include "estimate/estimators.h"
 #include "formats.h"
 #include "handlers.h"
+#include "profile/checks.h"
 #include "profile/gains.h"
 #include "profile/view.h"
 
 namespace pixtune::denoise {
 namespace {
 
-Status DENOISE_NoiseEstInit(const KRAISP_DENOISE_EST_INIT_PARAM& range, EstimatorState& state,
-                            bool& started) {
+// A refused range leaves the estimator as it was.
+Status StartEstimator(EstimatorState& state, const KRAISP_DENOISE_EST_INIT_PARAM& range) {
     constexpr float kLargest = std::numeric_limits<float>::max();
     if (!InRange(range.fGainMin, 0, kLargest) ||
         !InRange(range.fGainMax, range.fGainMin, kLargest) ||
@@ -24,9 +25,11 @@ Status DENOISE_NoiseEstInit(const KRAISP_DENOISE_EST_INIT_PARAM& range, Estimato
         range.fGainStep < kGainTolerance ? 0 : (range.fGainMax - range.fGainMin) / range.fGainStep;
     if (steps >= kMaxGains) return kErrGainCount;
     state = {.nGainNum = static_cast<int32_t>(steps) + 1};
-    started = true;
     return kOk;
 }
+
+constexpr auto& DENOISE_NoiseEstBayerInit = StartEstimator;
+constexpr auto& DENOISE_NoiseEstMonoRgbInit = StartEstimator;
 
 Status CheckRegions(const KRAISP_DENOISE_EST_IN& in) {
     if (in.nROINum < 0) return kErrRoiCount;
@@ -81,16 +84,19 @@ Status Measure(const DenoiseContext& context, const KRAISP_DENOISE_EST_IN& in, I
     }
 }
 
+ParamSet MergeKeys(const ParamSet& bayer, ParamSet monoRgb) {
+    monoRgb.BayerDenoiseStrength = bayer.BayerDenoiseStrength;
+    monoRgb.BayerSharpenStrength = bayer.BayerSharpenStrength;
+    monoRgb.BayerNoiseCorrect = bayer.BayerNoiseCorrect;
+    return monoRgb;
+}
+
 // Every entry gets the family's keys as they are now; those of the other family stay.
 void StoreKeys(const ParamSet& keys, Family family, const ProfileView& profile) {
     for (int entry = 0; entry < kMaxGains; ++entry) {
         const ParamSet stored = profile.ParamSets().Get(entry);
-        const ParamSet& bayer = family == Family::kBayer ? keys : stored;
-        ParamSet merged = family == Family::kBayer ? stored : keys;
-        merged.BayerDenoiseStrength = bayer.BayerDenoiseStrength;
-        merged.BayerSharpenStrength = bayer.BayerSharpenStrength;
-        merged.BayerNoiseCorrect = bayer.BayerNoiseCorrect;
-        profile.ParamSets().Set(entry, merged);
+        profile.ParamSets().Set(
+            entry, family == Family::kBayer ? MergeKeys(keys, stored) : MergeKeys(stored, keys));
     }
 }
 
@@ -149,12 +155,16 @@ Status EstimationStep(DenoiseContext& context, const KRAISP_DENOISE_EST_IN& in,
 
 Status DENOISE_ProcNoiseEstInitBayer(DenoiseContext& context,
                                      const KRAISP_DENOISE_EST_INIT_PARAM& in) {
-    return DENOISE_NoiseEstInit(in, *context.pBayerEst, context.bBayerEstInit);
+    PIXTUNE_TRY(DENOISE_NoiseEstBayerInit(*context.pBayerEst, in));
+    context.bBayerEstInit = true;
+    return kOk;
 }
 
 Status DENOISE_ProcNoiseEstInitMonoRgb(DenoiseContext& context,
                                        const KRAISP_DENOISE_EST_INIT_PARAM& in) {
-    return DENOISE_NoiseEstInit(in, *context.pMonoRgbEst, context.bMonoRgbEstInit);
+    PIXTUNE_TRY(DENOISE_NoiseEstMonoRgbInit(*context.pMonoRgbEst, in));
+    context.bMonoRgbEstInit = true;
+    return kOk;
 }
 
 Status DENOISE_ProcNoiseEstBayer(DenoiseContext& context, const ProcessRecords& records) {

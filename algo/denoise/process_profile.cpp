@@ -1,5 +1,6 @@
 // The handlers that work on a stored profile alone.
 #include "handlers.h"
+#include "profile/checks.h"
 #include "profile/curve_read.h"
 #include "profile/gains.h"
 #include "profile/view.h"

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "profile/checks.h"
 #include "profile/gains.h"
 #include "runtime/memory_plan.h"
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "profile/checks.h"
+
 namespace pixtune::denoise {
 namespace {
 
@@ -51,21 +53,15 @@ void InsertBlend(ProfileView& profile, float gain, const GainPlace& place) {
 
 }  // namespace
 
-Status CheckGain(float gain) {
-    return gain >= 0 ? kOk : kErrGain;
-}
-
-Status CheckGainCount(int32_t count) {
-    return InRange(count, 1, kMaxGains) ? kOk : kErrGainCount;
-}
-
-Status CheckStoredGains(std::span<const float> gains) {
-    const auto isNan = [](float gain) { return std::isnan(gain); };
-    return std::any_of(gains.begin(), gains.end(), isNan) ? kErrGain : kOk;
-}
-
-Status CheckCurveLength(int32_t length) {
-    return InRange(length, 1, kCurvePoints) ? kOk : kErrCurveLength;
+void DENOISE_ProfileSortByGain(const ProfileView& profile) {
+    for (int next = 1; next < profile.Header().nGainCount; ++next) {
+        const ProfileEntry moving = profile.Entry(next);
+        int place = next;
+        for (; place > 0 && moving.gain < profile.Gains()[place - 1]; --place) {
+            profile.SetEntry(place, profile.Entry(place - 1));
+        }
+        profile.SetEntry(place, moving);
+    }
 }
 
 GainPlace LocateGain(std::span<const float> gains, float gain) {

@@ -1,21 +1,16 @@
-// Finding a gain among a profile's entries, and blending the two entries around it.
+// A profile's entries in order of gain: sorting them, finding a gain among them, and blending the
+// two around it.
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <span>
 
 #include "profile/view.h"
 
 namespace pixtune::denoise {
 
-// Gains closer than this are the same gain.
-inline constexpr float kGainTolerance = std::numeric_limits<float>::epsilon();
-
-Status CheckGain(float gain);
-Status CheckGainCount(int32_t count);
-Status CheckStoredGains(std::span<const float> gains);
-Status CheckCurveLength(int32_t length);
+// A stable sort of the entries, by ascending gain.
+void DENOISE_ProfileSortByGain(const ProfileView& profile);
 
 struct GainPlace {
     enum Relation {

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <span>
 
-#include "formats.h"
-#include "profile/gains.h"
+#include "profile/checks.h"
 
 namespace pixtune::denoise {
 namespace {
@@ -13,16 +12,7 @@ constexpr int CurveIndex(int set, int entry) {
     return set * kMaxGains + entry;
 }
 
-Status CheckKind(int32_t kind) {
-    return InRange(kind, kKindCurves, kKindReserved) ? kOk : kErrProfileKind;
-}
-
 }  // namespace
-
-const ProfileLayout* FindProfileLayout(KRAISP_DATA_TYPE type) {
-    if (!FamilyOf(type)) return nullptr;
-    return DescribeDataType(type).channels == 1 ? &kMonoBayerLayout : &kRgbLayout;
-}
 
 ProfileView::ProfileView(void* bytes, const ProfileLayout& layout)
     : bytes_(static_cast<std::byte*>(bytes)),
@@ -115,17 +105,6 @@ Status OpenProfile(void* bytes, uint64_t length, std::optional<ProfileView>& vie
     if (length < layout->Bytes()) return kErrProfileTooShort;
     view.emplace(bytes, *layout);
     return kOk;
-}
-
-void DENOISE_ProfileSortByGain(const ProfileView& profile) {
-    for (int next = 1; next < profile.Header().nGainCount; ++next) {
-        const ProfileEntry moving = profile.Entry(next);
-        int place = next;
-        for (; place > 0 && moving.gain < profile.Gains()[place - 1]; --place) {
-            profile.SetEntry(place, profile.Entry(place - 1));
-        }
-        profile.SetEntry(place, moving);
-    }
 }
 
 UsbProfileView::UsbProfileView(void* bytes)

@@ -84,9 +84,6 @@ KRAISP_DATA_TYPE StoredDataType(void* bytes);
 // Views a stored profile in the layout of its own data type, if `length` covers that.
 Status OpenProfile(void* bytes, uint64_t length, std::optional<ProfileView>& view);
 
-// A stable sort of the entries, by ascending gain.
-void DENOISE_ProfileSortByGain(const ProfileView& profile);
-
 class UsbProfileView {
 public:
     // `bytes` holds at least kUsbLayout.Bytes().
