@@ -37,8 +37,8 @@ using ImageNoise = std::array<ChannelNoise, kColorChannels>;  // Mono and Bayer 
 
 uint64_t DENOISE_NoiseEstMonoRgbMemSize(KRAISP_SIZE maxSize);
 
-// A pixel counts once for each region that it lies in. When regions overlap so much that the
-// samples outnumber the pixels of the largest image, these give kErrRoiSize.
+// A pixel counts once for each region that it lies in. The scratch has room for about one
+// sample to each pixel of the largest image: regions that overlap beyond that give kErrRoiSize.
 Status DENOISE_NoiseEstMono8(const EstimationJob& job, ImageNoise& noise);
 Status DENOISE_NoiseEstMonoHiBit(const EstimationJob& job, ImageNoise& noise);
 Status DENOISE_NoiseEstRgbPlanar(const EstimationJob& job, ImageNoise& noise);

@@ -23,7 +23,9 @@ struct Scratch {
 
 Scratch PlanScratch(const EstimationJob& job) {
     MemoryPlan plan(job.scratch);
-    const size_t capacity = static_cast<size_t>(job.maxSize.nWidth) * job.maxSize.nHeight;
+    // As many samples as one of the scratch's float planes holds, with its padding.
+    const size_t pixels = static_cast<size_t>(job.maxSize.nWidth) * job.maxSize.nHeight;
+    const size_t capacity = RoundUp(pixels, kMemAlignment / sizeof(float));
     return {.capacity = capacity,
             .samples = plan.Take<NoisePoint>(capacity),
             .spare = plan.Take<NoisePoint>(capacity),
@@ -69,6 +71,7 @@ size_t MarkTexture(const std::array<Plane<const T>, Channels>& planes,
     return marked;
 }
 
+// The mean of the 3 x 3 window, and the deviation that its response stands for.
 template <class T>
 NoisePoint SampleAt(const T* centre, ptrdiff_t stride) {
     constexpr int kWeights[] = {1, -2, 1};

@@ -260,11 +260,12 @@ TEST(MonoEstimation, FlatAreasAndEdgesAreLeftOut) {
 }
 
 TEST(MonoEstimation, RegionsMayOverlapWhileTheirSamplesFit) {
-    Estimation run(kMono8);
-    const auto image = Checkerboard<uint8_t>(128, 2);
-    std::vector<KRAISP_ROI_RECT> regions(4, {0, 0, 34, 34});  // 32 x 32 samples each
+    Estimation run(kMono8, {9, 9});  // 81 floats are padded to 96
+    const auto image = Checkerboard<uint8_t>(128, 2, 1, 9);
+    std::vector<KRAISP_ROI_RECT> regions{{0, 0, 9, 9}, {0, 0, 8, 9}};  // 49 and 42 samples
     EXPECT_EQ(run.Step(image, 0, regions), kOk);
-    regions.push_back({0, 0, 8, 8});
+    EXPECT_EQ(run.profile.Level(0), 115);
+    regions[1].nWidth = 9;
     EXPECT_EQ(run.Step(image, 0, regions), kErrRoiSize);
 }
 
