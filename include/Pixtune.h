@@ -301,7 +301,8 @@ typedef struct ZT_ISP_ROI_RECT {
     int32_t nHeight;
 } ZT_ISP_ROI_RECT;
 
-/* Starts a noise estimation over at most 20 camera gains. A step of 0 means a single gain. */
+/* Starts a noise estimation over at most 20 camera gains. A step of 0 means a single gain. Only a
+ * profile of 2 to 19 gains serves every "Gain"; one of 1 or 20 serves just its own. */
 typedef struct ZT_ISP_NOISE_EST_INIT_PARAM {
     uint32_t enPixelType;
     float fGainMin;

@@ -89,6 +89,24 @@ TEST(DenoiseModule, AnyNumberOfGainsMayFollowEachOther) {
     }
 }
 
+// The working copy needs room for one gain more than the file has.
+TEST(DenoiseModule, OnlyAFullProfileRefusesGainsThatItLacks) {
+    ProfileFile profile(kMono8);
+    for (int gain = 1; gain <= 19; ++gain) profile.Add(static_cast<float>(gain), FlatCurve(320));
+    host::WriteFile("NoiseProfile.bin", profile.Bytes());
+    Handle handle(ZT_ISP_TYPE_SPATIAL_DENOISE, 32, 32);
+    for (const float gain : {1.5F, 1.5F, 2.5F, 0.0F, 30.0F, 2.5F}) {
+        handle.Set("Gain", gain);
+        EXPECT_EQ(SpikeAfter(handle), 102) << gain;
+    }
+
+    host::WriteFile("full.bin", profile.Add(20, FlatCurve(320)).Bytes());
+    handle.Set("NoiseProfile", std::string("full.bin"));
+    EXPECT_EQ(handle.TryRun(Spike()), Status{ZT_ISP_E_PROFILE_FULL});
+    handle.Set("Gain", 20.0F);
+    EXPECT_EQ(SpikeAfter(handle), 102);
+}
+
 TEST(DenoiseModule, TheProfileIsLoadedWhenSetOrFirstNeededAndThenKept) {
     Handle handle(ZT_ISP_TYPE_SPATIAL_DENOISE, 32, 32);
     handle.Set("Gain", 15.0F);

@@ -44,6 +44,7 @@ std::span<NoisePoint> SortByIntensity(std::span<NoisePoint> samples, NoisePoint*
     return samples;
 }
 
+// A group may hold a hundred thousand samples: float sums would drift, and disorder the groups.
 std::optional<NoisePoint> MeanOfInliers(std::span<const NoisePoint> group, float outlierLimit) {
     double intensity = 0;
     double noise = 0;
@@ -96,6 +97,7 @@ float SmoothingRadius(std::span<const NoisePoint> points, float centre) {
     return kSmoothingRadius;
 }
 
+// The mean of the polyline over the window, sampled in small steps.
 float MeanNoiseAround(std::span<const NoisePoint> points, NoisePoint centre) {
     const float radius = SmoothingRadius(points, centre.intensity);
     const float end = centre.intensity + radius;
@@ -129,7 +131,7 @@ PointList DENOISE_SortGroupByMean(std::span<NoisePoint> samples, NoisePoint* spa
             sorted.subspan(i * population, i + 1 < groups ? population : std::dynamic_extent);
         if (const auto mean = MeanOfInliers(group, outlierLimit)) list.points[list.count++] = *mean;
     }
-    list.count = std::max(list.count, 1);
+    list.count = std::max(list.count, 1);  // without any group, one point of no noise
     return list;
 }
 

@@ -1,4 +1,8 @@
 // From the local noise at many pixels to a noise curve.
+//
+// One pixel says little, and intensities are unevenly common. So the samples are averaged in groups
+// of equal population, which gives equally reliable points wherever the image has pixels. The line
+// through those points is smoothed, and then read at the curve's 256 intensities.
 #pragma once
 
 #include <array>

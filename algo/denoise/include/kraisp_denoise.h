@@ -201,8 +201,8 @@ struct KRAISP_DENOISE_SPATIAL_IN {
 };
 static_assert(sizeof(KRAISP_DENOISE_SPATIAL_IN) == 48);
 
-// The destination, which may be the source, takes the source's data type, size and stride. Its
-// own stride must be at least that.
+// The destination, which may be the source, is written at the source's stride, and its descriptor
+// takes the source's data type, size and stride. It must come with at least that stride.
 struct KRAISP_DENOISE_SPATIAL_OUT {
     KRAISP_IMAGE* pDstImage;
     uint8_t reserved[32];

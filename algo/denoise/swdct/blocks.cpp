@@ -10,8 +10,9 @@ using Block = DctBlock<float>;
 
 Block Transform(Plane<const float> rows, int x) {
     Block block;
-    for (int y = 0; y < kDctSide; ++y)
+    for (int y = 0; y < kDctSide; ++y) {
         std::copy_n(rows.Pixel(x, y), kDctSide, &block[y * kDctSide]);
+    }
     DENOISE_Dct8x8FwdF32(block);
     return block;
 }
@@ -47,8 +48,8 @@ float ShrinkWiener(Block& block, const Block& basic, float sigma, float sharpen)
 
 void Accumulate(const DctRow& row, int left, const Block& block, float weight) {
     for (int y = 0; y < kDctSide; ++y) {
-        for (int x = 0; x < kDctSide; ++x)
-            row.sums[y][left + x] += weight * block[y * kDctSide + x];
+        const float* samples = &block[y * kDctSide];
+        for (int x = 0; x < kDctSide; ++x) row.sums[y][left + x] += weight * samples[x];
         for (int x = 0; x < kDctSide; ++x) row.weights[y][left + x] += weight;
     }
 }

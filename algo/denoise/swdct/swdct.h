@@ -1,4 +1,9 @@
 // SWDCT: denoising by shrinkage in the DCT of overlapping 8 x 8 blocks, on the calling thread.
+//
+// The DCT gathers a block's content in a few large coefficients, and spreads its noise evenly over
+// all. So the first stage drops those that noise could explain, and averages what the up to 16
+// blocks over a pixel make of it. The optional second stage starts from the source again, and
+// scales each coefficient by its share of signal, which it reads from the first stage's result.
 #pragma once
 
 #include <cstdint>

@@ -20,7 +20,7 @@ void WalshLine(int32_t* line, int step, int shift) {
     line[3 * step] = (firstDiff + lastDiff) >> shift;
 }
 
-// It is its own inverse.
+// Applied twice without shifts, it gives 16 times the block.
 template <int Shift>
 void DENOISE_Walsh4x4(Block& block) {
     for (int y = 0; y < kWalshSide; ++y) WalshLine(&block[y * kWalshSide], 1, Shift);

@@ -1,5 +1,9 @@
 // SWWALSH: denoising a mosaic by shrinkage in the Walsh-Hadamard transform of overlapping 4 x 4
 // blocks, on the calling thread. A block holds one colour only, so the Bayer phase does not matter.
+//
+// A block starts at every pixel. Coefficients that noise could explain are dropped, somewhat larger
+// ones are damped, and a pixel becomes the mean of what its up to 16 blocks make of it. The
+// transform only adds and subtracts, so everything is done in integers.
 #pragma once
 
 #include <cstdint>
