@@ -80,9 +80,11 @@ Status ALG_QueryAvxLevel(int32_t* level) {
 }
 
 CpuPath CurrentCpuPath() {
-    const KRAISP_SIMD_LEVEL level = CurrentLevel();
-    if (level.avx == kAvx2) return CpuPath::kAvx2;
-    return level.sse == kSse42 ? CpuPath::kSse : CpuPath::kPortable;
+    int32_t level = 0;
+    ALG_GetAvxLevel(&level);
+    if (level == kAvx2) return CpuPath::kAvx2;
+    ALG_GetSseLevel(&level);
+    return level == kSse42 ? CpuPath::kSse : CpuPath::kPortable;
 }
 
 }  // namespace pixtune

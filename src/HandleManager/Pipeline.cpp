@@ -10,14 +10,16 @@ namespace {
 
 Status ReadStageNames(const char* path, ParamNameList& names, const Log& log) {
     const std::unique_ptr<CXmlParse> reader(new (std::nothrow) CXmlParse);
-    if (!reader)
+    if (!reader) {
         return log.Fail(kApiErrResource, Error("New XmlParse tool failed, resource error"));
+    }
     PIXTUNE_TRY(log.Check(reader->Init(path),
                           Error("[XmlParse]Init failed, pcConfigFile[%s], nRet[0x%08x]"), path));
     PIXTUNE_TRY(log.Check(reader->GetCategoryList("Pipeline", names),
                           Error("[XmlParse]Get pipeline list failed, nRet[0x%08x]")));
-    if (names.empty())
+    if (names.empty()) {
         return log.Fail(kApiErrEmptyPipeline, Error("[XmlParse]Pipeline list item is 0."));
+    }
     for (const std::string& name : names) log.Write(Info("Pipeline Name[%s]"), name.c_str());
     return kOk;
 }

@@ -14,8 +14,9 @@ namespace {
 platform::File OpenParameterFile(platform::FilePath path) {
     if (const int error = platform::AccessError(path); error != 0) {
         constexpr Log kLog{"InnerTool", "Please check file path."};
-        if (!path.isUtf8)
+        if (!path.isUtf8) {
             kLog.Write(Error("File Not Found[%s], access error[%d]"), path.text, error);
+        }
         return nullptr;
     }
     platform::File file = platform::OpenFile(path, "rb+");

@@ -69,8 +69,9 @@ private:
             const bool stopping = !logger.running_;  // read first: no line is queued after it falls
             for (const CLogSlot* slot; (slot = logger.ring_.Front()) != nullptr;
                  logger.ring_.Pop()) {
-                if (slot->level <= kWriterLevel)
+                if (slot->level <= kWriterLevel) {
                     logger.file_.Write({slot->text.data(), slot->length});
+                }
             }
             if (stopping) return;
             platform::SleepMs(kPollMs);

@@ -41,8 +41,9 @@ Status CISP_Base::Init(const ZT_ISP_IMAGE_INFO& imageInfo, const char* configFil
     }
 
     const bool fromResource = IsNullOrEmpty(configFile);
-    if (!fromResource && std::strpbrk(configFile, kPathSeparators) == nullptr)
+    if (!fromResource && std::strpbrk(configFile, kPathSeparators) == nullptr) {
         return kApiErrResource;
+    }
     const Status status = UpdateParamList(configFile, fromResource);
     if (fromResource) {
         log_.Write(wording.tableFromResource, status);
@@ -84,8 +85,9 @@ Status CISP_Base::UpdateParamList(const char* path, bool fromResource) {
 }
 
 Status CISP_Base::GetValue(const char* key, void* value, uint32_t size) const {
-    if (IsNullOrEmpty(key) || value == nullptr)
+    if (IsNullOrEmpty(key) || value == nullptr) {
         return log_.Fail(kApiErrArgument, class_.wording.badGetValue);
+    }
     const ParamItem* const item = params_.Find(key);
     if (item == nullptr) return kApiErrArgument;
     if (size < ViewSize(item->type)) return kApiErrBufferSize;
@@ -95,8 +97,9 @@ Status CISP_Base::GetValue(const char* key, void* value, uint32_t size) const {
 
 Status CISP_Base::SetValue(const char* key, const void* value, uint32_t size) {
     const ModuleWording& wording = class_.wording;
-    if (IsNullOrEmpty(key) || value == nullptr)
+    if (IsNullOrEmpty(key) || value == nullptr) {
         return log_.Fail(kApiErrArgument, wording.badSetValue);
+    }
     ParamItem* const item = params_.Find(key);
     if (item == nullptr) return kApiErrArgument;
     if (item->key == kVersionKey) return kApiErrUnsupported;

@@ -78,8 +78,9 @@ Status CreateISPModule(uint32_t enISPType, std::unique_ptr<CISP_Base>& module) {
 Status GetISPTypeByName(const char* stageName, uint32_t* enISPType) {
     if (IsNullOrEmpty(stageName) || enISPType == nullptr) return kApiErrArgument;
     for (const Operation& operation : kOperations) {
-        if (operation.stageName == nullptr || std::strcmp(operation.stageName, stageName) != 0)
+        if (operation.stageName == nullptr || std::strcmp(operation.stageName, stageName) != 0) {
             continue;
+        }
         *enISPType = operation.enISPType;
         return kOk;
     }

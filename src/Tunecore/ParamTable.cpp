@@ -46,7 +46,7 @@ const ParamItem& ParamTable::Indexed(std::string_view key) const {
 }
 
 KRAISP_ROI_RECT ParamTable::Region(KRAISP_SIZE image) const {
-    const ParamItem* const item = Find("ROIRect");
+    const ParamItem* const item = Find(kRegionKey);
     if (item == nullptr) return {};
     const int32_t* const values = item->Ints();
     const KRAISP_ROI_RECT region{values[0], values[1], values[2], values[3]};

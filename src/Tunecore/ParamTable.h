@@ -10,6 +10,8 @@
 
 namespace pixtune {
 
+inline constexpr const char* kRegionKey = "ROIRect";
+
 class ParamTable {
 public:
     // Replaces the item of the same key, or appends. kApiErrResource when the table is full.

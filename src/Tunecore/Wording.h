@@ -12,16 +12,16 @@ namespace pixtune {
 struct ModuleWording {
     // Init
     Message unsupportedType;    // ISP type
-    Message nullTreePath;       //
-    Message noReader;           //
+    Message nullTreePath;       // none
+    Message noReader;           // none
     Message treeFromResource;   // status of loading the tree
     Message treeFromFile;       // path, status
     Message tableFromResource;  // status of loading the tree and reading the category
     Message tableFromFile;      // path, status
 
     // GetValue and SetValue
-    Message badGetValue;      //
-    Message badSetValue;      //
+    Message badGetValue;      // none
+    Message badSetValue;      // none
     Message threadNumSet;     // key, value, status
     Message integerSet;       // key, value, status
     Message floatSet;         // key, value, status
@@ -49,8 +49,7 @@ struct InstanceMessage {
 
 struct InstanceWording {
     InstanceMessage poolFailed;
-    InstanceMessage
-        poolStarted;  // kThreadNum is the pool's real count here, elsewhere the one asked for
+    InstanceMessage poolStarted;  // kThreadNum is the real count here, elsewhere the one asked for
     InstanceMessage sizeQueryFailed;
     InstanceMessage allocationFailed;
     InstanceMessage createFailed;

@@ -193,8 +193,9 @@ Status CXmlParse::Init(const char* path) {
 Status CXmlParse::InitFromResource(uint32_t id) {
     if (id == 0) return kApiErrArgument;
     uint32_t size = 0;
-    if (const Status status = LoadXmlResource(id, nullptr, 0, &size); status != kApiErrBufferSize)
+    if (const Status status = LoadXmlResource(id, nullptr, 0, &size); status != kApiErrBufferSize) {
         return status;
+    }
     HeapBlock copy;
     PIXTUNE_TRY(copy.Allocate(size));
     PIXTUNE_TRY(LoadXmlResource(id, copy.Data(), size, &size));

@@ -2,8 +2,10 @@
 //
 //     <ISPParam>
 //       <Category Name="Sharpen">
-//         <Integer Name="Radius"> <AlgorithmIndex>0x03060002</AlgorithmIndex>
-//         <CurValue>1</CurValue> ...
+//         <Integer Name="Radius">
+//           <AlgorithmIndex>0x03060002</AlgorithmIndex>
+//           <CurValue>1</CurValue>
+//           ...
 #pragma once
 
 #include <cstdint>

@@ -40,9 +40,35 @@ TEST(Handle, AFailedCreateIsLoggedAndWritesNoHandle) {
     EXPECT_EQ(ZT_ISP_CreateHandle(&handle, nullptr, 0x10009, &kInfo), 0x80000001U);
     EXPECT_EQ(ZT_ISP_CreateHandle(&handle, "", 0x2000D, &kInfo), 0x80000001U);
     EXPECT_EQ(handle, &handle);
-    EXPECT_EQ(Handle::TryCreate(ZT_ISP_TYPE_SHARPEN, 7, 48), kErrCreateParam);
     EXPECT_THAT(host::ReadLog(), HasSubstr("Init failed, nRet[80000001] strCameraID[], "
                                            "enISPType[0x00010009], nWidth[64], nHeight[48]"));
+}
+
+TEST(Handle, EachModuleLogsAFailedCreateInItsOwnWords) {
+    const std::pair<uint32_t, std::vector<const char*>> cases[] = {
+        {ZT_ISP_TYPE_SPATIAL_DENOISE,
+         {"[Denoise]KRAISP_DENOISE_GetMemSize nWidth[3], nHeight[48], nModuEnable[a], "
+          "nRet[10000001]"}},
+        {ZT_ISP_TYPE_DDS,
+         {"[CFA]KRACFA_GetMemSize failed, nRet[0x10000001]", "[CFA]DestroyCFA success",
+          "[CFA]DeInit success"}},
+        {ZT_ISP_TYPE_CLUT,
+         {"[ColorCorrect]UpdateParamList from default file, nRet[0x00000000]",
+          "[ColorCorrect]KRAISP_COLOR_GetMemSize failed, nRet[10000001]",
+          "[ColorCorrect]CreateColorCorrect enISPType[0x00020003], nWidth[3], nHeight[48], "
+          "nThreadNum[0], nRet[0x10000001]"}},
+        {ZT_ISP_TYPE_LUT,
+         {"[Enhance]KRAISP_ENHANCE_GetMemSize nWidth[3], nHeight[48], nModuEnable[4], "
+          "nRet[10000001]"}},
+        {ZT_ISP_TYPE_SUPER_BINNING,
+         {"[SuperBinning]KRAISP_SUPERRES_GetMemSize nWidth[3], nHeight[48], nModuEnable[1], "
+          "nRet[10000001]"}},
+    };
+    for (const auto& [type, lines] : cases) {
+        EXPECT_EQ(Handle::TryCreate(type, 3, 48), kErrCreateParam);
+        for (const char* line : lines) EXPECT_THAT(host::ReadLog(), HasSubstr(line));
+    }
+    EXPECT_THAT(host::ReadLog(), testing::Not(HasSubstr("DestoryDenoise")));  // it had no instance
 }
 
 TEST(Handle, EachTypeServesOnlyItsOwnProcessTypes) {

@@ -1,3 +1,4 @@
+// The wording and the two wrappers of the demosaic module.
 #include "Tunecore/CFA/ISP_CFA.h"
 
 #include <iterator>
@@ -7,6 +8,40 @@
 
 namespace pixtune {
 namespace {
+
+constexpr ModuleWording kWording{
+    .threadNumSet = Info("[CFA]SetValue strKey[%s], value[%d], nRet[0x%08x]"),
+    .integerSet = Info("[CFA]SetValue strKey[%s], value[%d], nRet[0x%08x]"),
+    .floatSet = Info("[CFA]SetValue strKey[%s], value[%f], nRet[0x%08x]"),
+    .textSet = Info("[CFA]SetValue strKey[%s], value[%s], nRet[0x%08x]"),
+    .integerArraySet = Info("[CFA]SetValue strKey[%s], IntArrayLen[%d], nRet[0x%08x]"),
+    .floatArraySet = Info("[CFA]SetValue strKey[%s], IntArrayLen[%d], nRet[0x%08x]"),
+    .processFailed = Error("[CFA]Process failed, enISPType[0x%08x], enPrcType[%d], nRet[0x%08x]"),
+    .processDone = Success("[CFA]Process success, enISPType[0x%08x], enPrcType[%d]"),
+};
+
+using enum Fact;
+
+constexpr InstanceWording kInstanceWording{
+    .poolFailed = {Error("[CFA]CreateCFA ModuEnable[%d], nThreadNum[%d], nRet[0x%08x]"),
+                   {kModuEnable, kThreadNum, kStatus}},
+    .sizeQueryFailed = {Error("[CFA]KRACFA_GetMemSize failed, nRet[0x%08x]"), {kStatus}},
+    .allocationFailed = {Error("[CFA]AllocMemTabV3 failed, nRet[0x%08x]"), {kStatus}},
+    .createFailed = {Error("[CFA]KRACFA_Create failed, nRet[0x%08x]"), {kStatus}},
+    .initSucceeded = {Success("[CFA]CreateCFA success, ModuEnable[%d], Width[%d], "
+                              "height[%d], nThreadNum[%d]"),
+                      {kModuEnable, kWidth, kHeight, kThreadNum}},
+    .destroyEnded = Info("[CFA]DestroyCFA success"),
+    .deinitEnded = Info("[CFA]DeInit success"),
+};
+
+constexpr LibraryApi<KRACFA_CREATE_PARAM, KRACFA_HANDLE> kApi{
+    .getMemSize = KRACFA_GetMemSize,
+    .create = KRACFA_Create,
+    .setConfig = KRACFA_SetConfig,
+    .process = KRACFA_Process,
+    .wording = kInstanceWording,
+};
 
 struct Output {
     uint32_t pixelType;
@@ -54,40 +89,8 @@ const ModuleClass CISP_CFA::kClass{
     .source = "ISP_CFA",
     .version = 0x08A02B2E,
     .routes = kRoutes,
-    .wording =
-        {
-            .threadNumSet = Info("[CFA]SetValue strKey[%s], value[%d], nRet[0x%08x]"),
-            .integerSet = Info("[CFA]SetValue strKey[%s], value[%d], nRet[0x%08x]"),
-            .floatSet = Info("[CFA]SetValue strKey[%s], value[%f], nRet[0x%08x]"),
-            .textSet = Info("[CFA]SetValue strKey[%s], value[%s], nRet[0x%08x]"),
-            .integerArraySet = Info("[CFA]SetValue strKey[%s], IntArrayLen[%d], nRet[0x%08x]"),
-            .floatArraySet = Info("[CFA]SetValue strKey[%s], IntArrayLen[%d], nRet[0x%08x]"),
-            .processFailed =
-                Error("[CFA]Process failed, enISPType[0x%08x], enPrcType[%d], nRet[0x%08x]"),
-            .processDone = Success("[CFA]Process success, enISPType[0x%08x], enPrcType[%d]"),
-        },
+    .wording = kWording,
     .toleratesMissingTree = true,
-};
-
-const CISP_CFA::Api CISP_CFA::kApi{
-    .getMemSize = KRACFA_GetMemSize,
-    .create = KRACFA_Create,
-    .setConfig = KRACFA_SetConfig,
-    .process = KRACFA_Process,
-    .wording =
-        {
-            .poolFailed = {Error("[CFA]CreateCFA ModuEnable[%d], nThreadNum[%d], nRet[0x%08x]"),
-                           {Fact::kModuEnable, Fact::kThreadNum, Fact::kStatus}},
-            .sizeQueryFailed = {Error("[CFA]KRACFA_GetMemSize failed, nRet[0x%08x]"),
-                                {Fact::kStatus}},
-            .allocationFailed = {Error("[CFA]AllocMemTabV3 failed, nRet[0x%08x]"), {Fact::kStatus}},
-            .createFailed = {Error("[CFA]KRACFA_Create failed, nRet[0x%08x]"), {Fact::kStatus}},
-            .initSucceeded = {Success("[CFA]CreateCFA success, ModuEnable[%d], Width[%d], "
-                                      "height[%d], nThreadNum[%d]"),
-                              {Fact::kModuEnable, Fact::kWidth, Fact::kHeight, Fact::kThreadNum}},
-            .destroyed = Info("[CFA]DestroyCFA success"),
-            .deinitEnded = Info("[CFA]DeInit success"),
-        },
 };
 
 CISP_CFA::CISP_CFA(const Operation& operation) : LibraryModule(operation, kClass, kApi) {}
@@ -101,7 +104,7 @@ Status CISP_CFA::GetNeedSize(uint32_t /*pixelType*/, uint32_t width, uint32_t he
 }
 
 Status CISP_CFA::CFAProcess(ZT_ISP_IMAGE_PARAM* param) {
-    static constexpr StepWording kWording{
+    static constexpr StepWording kSteps{
         .badFormats = Error(
             "[CFA]GetAlgrDataType failed, enSrcPixelType[%x], nDstPixelType[%x], nRet[0x%08x]"),
         .keyRefused =
@@ -113,7 +116,7 @@ Status CISP_CFA::CFAProcess(ZT_ISP_IMAGE_PARAM* param) {
     };
     PIXTUNE_TRY(
         log_.Check(ImageCall(log_, {}, param).CheckPointers(), Error("[CFA]Invalid Param")));
-    return Demosaic(*param, kWording, cfa::kProcessDemosaic, KRACFA_IMAGE_PARAM{});
+    return Demosaic(*param, kSteps, cfa::kProcessDemosaic, KRACFA_IMAGE_PARAM{});
 }
 
 Status CISP_CFA::DDSProcess(ZT_ISP_IMAGE_PARAM* param) {

@@ -40,7 +40,6 @@ private:
 
     static const Route kRoutes[];
     static const ModuleClass kClass;
-    static const Api kApi;
 
     LoadedFile noiseCurve_;
 };

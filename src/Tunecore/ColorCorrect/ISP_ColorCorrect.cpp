@@ -1,6 +1,48 @@
+// The wording of the colour module, and what its stages and calibrations share.
 #include "Tunecore/ColorCorrect/ISP_ColorCorrect.h"
 
 namespace pixtune {
+namespace {
+
+constexpr ModuleWording kWording{
+    .tableFromResource = Info("[ColorCorrect]UpdateParamList from default file, nRet[0x%08x]"),
+    .tableFromFile = Info("[ColorCorrect]UpdateParamList from user file[%s], nRet[0x%08x]"),
+    .threadNumSet = Info("[ColorCorrect]SetValue Key[%s], Value[%d], nRet[0x%x]"),
+    .integerSet = Dump("[ColorCorrect]SetValue Key[%s], Value[%d]"),
+    .floatSet = Dump("[ColorCorrect]SetValue Key[%s], Value[%f]"),
+    .textSet = Dump("[ColorCorrect]SetValue Key[%s], Value[%s]"),
+    .integerArraySet = Dump("[ColorCorrect]SetValue Key[%s], IntArrayLen[%d]"),
+    .floatArraySet = Dump("[ColorCorrect]SetValue Key[%s], FloatArrayLen[%d]"),
+    .keyRefused = Error("[ColorCorrect]KRAISP_COLOR_SetConfig index[%x], value[%d], nRet[%x]"),
+    .keySent = Dump("[ColorCorrect]KRAISP_COLOR_SetConfig success, index[%x], value[%d]"),
+};
+
+using enum Fact;
+
+constexpr InstanceWording kInstanceWording{
+    .poolFailed = {Error("[ColorCorrect]CreateThreadHandle failed, nThreadNum[%d], nRet[%x]"),
+                   {kThreadNum, kStatus}},
+    .poolStarted = {Info("[ColorCorrect]CreateThreadHandle nThreadNum[%d]"), {kThreadNum}},
+    .sizeQueryFailed = {Error("[ColorCorrect]KRAISP_COLOR_GetMemSize failed, nRet[%x]"), {kStatus}},
+    .allocationFailed = {Error("[ColorCorrect]AllocMemTabV3 failed, nRet[%x]"), {kStatus}},
+    .createFailed = {Error("[ColorCorrect]KRAISP_COLOR_Create failed, nRet[%x]"), {kStatus}},
+    .initEnded = {Info("[ColorCorrect]CreateColorCorrect enISPType[0x%08x], nWidth[%d], "
+                       "nHeight[%d], nThreadNum[%d], nRet[0x%08x]"),
+                  {kISPType, kWidth, kHeight, kThreadNum, kStatus}},
+    .destroyEnded = Info("[ColorCorrect]DestoryColorCorrect success"),
+    .deinitEnded = Info("DestoryColorCorrect success"),
+};
+
+constexpr LibraryApi<KRAISP_COLOR_CREATE_PARAM, ColorContext> kApi{
+    .getMemSize = KRAISP_COLOR_GetMemSize,
+    .create = KRAISP_COLOR_Create,
+    .setConfig = KRAISP_COLOR_SetConfig,
+    .process = KRAISP_COLOR_Process,
+    .createParam = {.nMaxPatchNum = color::kMaxPatches, .nMaxCLUTSize = color::kMaxCalibGrid},
+    .wording = kInstanceWording,
+};
+
+}  // namespace
 
 const Route CISP_ColorCorrect::kRoutes[] = {
     {ZT_ISP_TYPE_CCM_CALIB, ZT_ISP_PRC_CCM_CALIB, Wrapper<&CISP_ColorCorrect::CCMCalibProcess>},
@@ -19,49 +61,7 @@ const ModuleClass CISP_ColorCorrect::kClass{
     .source = "ISP_ColorCorrect",
     .version = 0x04402B0A,
     .routes = kRoutes,
-    .wording =
-        {
-            .tableFromResource =
-                Info("[ColorCorrect]UpdateParamList from default file, nRet[0x%08x]"),
-            .tableFromFile = Info("[ColorCorrect]UpdateParamList from user file[%s], nRet[0x%08x]"),
-            .threadNumSet = Info("[ColorCorrect]SetValue Key[%s], Value[%d], nRet[0x%x]"),
-            .integerSet = Dump("[ColorCorrect]SetValue Key[%s], Value[%d]"),
-            .floatSet = Dump("[ColorCorrect]SetValue Key[%s], Value[%f]"),
-            .textSet = Dump("[ColorCorrect]SetValue Key[%s], Value[%s]"),
-            .integerArraySet = Dump("[ColorCorrect]SetValue Key[%s], IntArrayLen[%d]"),
-            .floatArraySet = Dump("[ColorCorrect]SetValue Key[%s], FloatArrayLen[%d]"),
-            .keyRefused =
-                Error("[ColorCorrect]KRAISP_COLOR_SetConfig index[%x], value[%d], nRet[%x]"),
-            .keySent = Dump("[ColorCorrect]KRAISP_COLOR_SetConfig success, index[%x], value[%d]"),
-        },
-};
-
-const CISP_ColorCorrect::Api CISP_ColorCorrect::kApi{
-    .getMemSize = KRAISP_COLOR_GetMemSize,
-    .create = KRAISP_COLOR_Create,
-    .setConfig = KRAISP_COLOR_SetConfig,
-    .process = KRAISP_COLOR_Process,
-    .createParam = {.nMaxPatchNum = color::kMaxPatches, .nMaxCLUTSize = color::kMaxCalibGrid},
-    .wording =
-        {
-            .poolFailed = {Error(
-                               "[ColorCorrect]CreateThreadHandle failed, nThreadNum[%d], nRet[%x]"),
-                           {Fact::kThreadNum, Fact::kStatus}},
-            .poolStarted = {Info("[ColorCorrect]CreateThreadHandle nThreadNum[%d]"),
-                            {Fact::kThreadNum}},
-            .sizeQueryFailed = {Error("[ColorCorrect]KRAISP_COLOR_GetMemSize failed, nRet[%x]"),
-                                {Fact::kStatus}},
-            .allocationFailed = {Error("[ColorCorrect]AllocMemTabV3 failed, nRet[%x]"),
-                                 {Fact::kStatus}},
-            .createFailed = {Error("[ColorCorrect]KRAISP_COLOR_Create failed, nRet[%x]"),
-                             {Fact::kStatus}},
-            .initEnded = {Info("[ColorCorrect]CreateColorCorrect enISPType[0x%08x], nWidth[%d], "
-                               "nHeight[%d], nThreadNum[%d], nRet[0x%08x]"),
-                          {Fact::kISPType, Fact::kWidth, Fact::kHeight, Fact::kThreadNum,
-                           Fact::kStatus}},
-            .destroyEnded = Info("[ColorCorrect]DestoryColorCorrect success"),
-            .deinitEnded = Info("DestoryColorCorrect success"),
-        },
+    .wording = kWording,
 };
 
 CISP_ColorCorrect::CISP_ColorCorrect(const Operation& operation)

@@ -57,7 +57,6 @@ private:
 
     static const Route kRoutes[];
     static const ModuleClass kClass;
-    static const Api kApi;
 
     LoadedFile gammaCurve_;
     LoadedFile clut_;

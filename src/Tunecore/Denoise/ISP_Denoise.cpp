@@ -1,4 +1,4 @@
-// The denoise module's wording, its profile file and its image operation.
+// The wording of the denoise module, its profile file and its image wrapper.
 #include "Tunecore/Denoise/ISP_Denoise.h"
 
 #include "Tools/Stopwatch.h"
@@ -8,7 +8,6 @@ namespace pixtune {
 namespace {
 
 constexpr const char* kProfileKey = "NoiseProfile";
-constexpr const char* kGainKey = "Gain";
 
 constexpr ModuleWording kWording{
     .nullTreePath = Error("[Denoise]UpdateParamList , strPath is Null"),
@@ -57,23 +56,25 @@ constexpr LibraryApi<KRAISP_DENOISE_CREATE_PARAM, DenoiseContext> kApi{
 
 }  // namespace
 
-const ModuleClass& CISP_Denoise::Class() {
-    static constexpr Route kRoutes[] = {
-        {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_EST_INIT,
-         Wrapper<&CISP_Denoise::NoiseEstInitProcess>},
-        {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_EST, Wrapper<&CISP_Denoise::NoiseEstProcess>},
-        {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_PROFILE_PARSE,
-         Wrapper<&CISP_Denoise::NoiseProfileParseProcess>},
-        {ZT_ISP_TYPE_NOISE_PROFILE_PARSE, ZT_ISP_PRC_NOISE_PROFILE_PARSE,
-         Wrapper<&CISP_Denoise::NoiseProfileParseProcess>},
-        {ZT_ISP_TYPE_SPATIAL_DENOISE, ZT_ISP_PRC_IMAGE,
-         Wrapper<&CISP_Denoise::SpatialDenoiseProcess>},
-    };
-    static constexpr ModuleClass kClass{"ISP_Denoise", denoise::kLibraryVersion, kRoutes, kWording};
-    return kClass;
-}
+const Route CISP_Denoise::kRoutes[] = {
+    {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_EST_INIT,
+     Wrapper<&CISP_Denoise::NoiseEstInitProcess>},
+    {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_EST, Wrapper<&CISP_Denoise::NoiseEstProcess>},
+    {ZT_ISP_TYPE_NOISE_ESTIMATE, ZT_ISP_PRC_NOISE_PROFILE_PARSE,
+     Wrapper<&CISP_Denoise::NoiseProfileParseProcess>},
+    {ZT_ISP_TYPE_NOISE_PROFILE_PARSE, ZT_ISP_PRC_NOISE_PROFILE_PARSE,
+     Wrapper<&CISP_Denoise::NoiseProfileParseProcess>},
+    {ZT_ISP_TYPE_SPATIAL_DENOISE, ZT_ISP_PRC_IMAGE, Wrapper<&CISP_Denoise::SpatialDenoiseProcess>},
+};
 
-CISP_Denoise::CISP_Denoise(const Operation& operation) : LibraryModule(operation, Class(), kApi) {}
+const ModuleClass CISP_Denoise::kClass{
+    .source = "ISP_Denoise",
+    .version = denoise::kLibraryVersion,
+    .routes = kRoutes,
+    .wording = kWording,
+};
+
+CISP_Denoise::CISP_Denoise(const Operation& operation) : LibraryModule(operation, kClass, kApi) {}
 
 std::optional<Status> CISP_Denoise::LoadOnSet(std::string_view key, const char* path) {
     if (key != kProfileKey) return std::nullopt;
@@ -102,7 +103,7 @@ Status CISP_Denoise::SpatialDenoiseProcess(ZT_ISP_IMAGE_PARAM* param) {
     const ImageCall call(log_, {"[Denoise]SpatialDenoiseProcess"}, param);
     PIXTUNE_TRY(call.CheckBuffers());
     PIXTUNE_TRY(SetAlgoConfigParam());
-    const float gain = params_.Own(kGainKey).Float();
+    const float gain = params_.Own("Gain").Float();
     PIXTUNE_TRY(LoadNoiseProfile(gain));
     ImagePair images;
     PIXTUNE_TRY(call.Describe(images));

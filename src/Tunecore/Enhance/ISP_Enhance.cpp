@@ -1,3 +1,4 @@
+// The wording and the four wrappers of the enhancement module.
 #include "Tunecore/Enhance/ISP_Enhance.h"
 
 #include "Tools/PixelFormat.h"
@@ -25,6 +26,7 @@ constexpr ModuleWording kWording{
 };
 
 using enum Fact;
+
 constexpr InstanceWording kInstanceWording{
     .poolFailed = {Error("[Enhance]CreateThreadHandle failed, nThreadNum[%d], nRet[0x%x]"),
                    {kThreadNum, kStatus}},
@@ -42,6 +44,14 @@ constexpr InstanceWording kInstanceWording{
     .destroyed = Info("[Enhance]DestroyEnhance"),
 };
 
+constexpr LibraryApi<KRAISP_ENHANCE_CREATE_PARAM, enhance::EnhanceContext> kApi{
+    .getMemSize = KRAISP_ENHANCE_GetMemSize,
+    .create = KRAISP_ENHANCE_Create,
+    .setConfig = KRAISP_ENHANCE_SetConfig,
+    .process = KRAISP_ENHANCE_Process,
+    .wording = kInstanceWording,
+};
+
 }  // namespace
 
 const Route CISP_Enhance::kRoutes[] = {
@@ -56,14 +66,6 @@ const ModuleClass CISP_Enhance::kClass{
     .version = 0x04022B0A,
     .routes = kRoutes,
     .wording = kWording,
-};
-
-const CISP_Enhance::Api CISP_Enhance::kApi{
-    .getMemSize = KRAISP_ENHANCE_GetMemSize,
-    .create = KRAISP_ENHANCE_Create,
-    .setConfig = KRAISP_ENHANCE_SetConfig,
-    .process = KRAISP_ENHANCE_Process,
-    .wording = kInstanceWording,
 };
 
 CISP_Enhance::CISP_Enhance(const Operation& operation) : LibraryModule(operation, kClass, kApi) {}
@@ -182,7 +184,7 @@ Status CISP_Enhance::LoadLUTParam(KRAISP_SIZE image, KRAISP_ROI_RECT& region) {
     for (const ParamItem& item : params_) {
         if (item.AlgorithmIndex != 0) continue;
         if (item.key == kLutKey && !lut_.IsKept()) PIXTUNE_TRY(lut_.LoadOnTrial(item.Text()));
-        if (item.key == "ROIRect") {
+        if (item.key == kRegionKey) {
             region = params_.Region(image);
             break;
         }

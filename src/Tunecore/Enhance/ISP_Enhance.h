@@ -1,5 +1,5 @@
-// The module over the enhancement library: the stages Sharpen, Contrast and LUT, and the generation
-// of tone tables.
+// The enhancement module: the stages "Sharpen", "Contrast" and "LUT", and the generation of tone
+// tables.
 #pragma once
 
 #include "Tools/Files.h"
@@ -15,6 +15,8 @@ public:
     explicit CISP_Enhance(const Operation& operation);
 
 private:
+    std::optional<Status> LoadOnSet(std::string_view key, const char* path) override;
+
     Status SharpenProcess(ZT_ISP_IMAGE_PARAM* param);
     Status ContrastProcess(ZT_ISP_IMAGE_PARAM* param);
     Status LUTApplyProcess(ZT_ISP_IMAGE_PARAM* param);
@@ -23,12 +25,10 @@ private:
     // Sharpening and contrast differ only in their process type and their words.
     Status ProcessRegion(uint32_t type, const ImageWording& wording, ZT_ISP_IMAGE_PARAM* param);
 
-    std::optional<Status> LoadOnSet(std::string_view key, const char* path) override;
     Status LoadLUTParam(KRAISP_SIZE image, KRAISP_ROI_RECT& region);
 
     static const Route kRoutes[];
     static const ModuleClass kClass;
-    static const Api kApi;
 
     LoadedFile lut_;
 };

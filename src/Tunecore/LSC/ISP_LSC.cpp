@@ -57,7 +57,11 @@ const Route CISP_LSC::kRoutes[] = {
 };
 
 const ModuleClass CISP_LSC::kClass{
-    .source = "ISP_LSC", .version = 0x08002A71, .routes = kRoutes, .wording = kWording};
+    .source = "ISP_LSC",
+    .version = 0x08002A71,
+    .routes = kRoutes,
+    .wording = kWording,
+};
 
 CISP_LSC::CISP_LSC(const Operation& operation) : CISP_Base(operation, kClass) {}
 

@@ -1,4 +1,4 @@
-// The lens-shading module: the calibration, and the pipeline stage "LSC". Its library instance is
+// The lens-shading module: the stage "LSC", and its calibration. Its library instance is
 // made by a process call and kept for as long as the geometry stays the same.
 #pragma once
 
@@ -23,9 +23,6 @@ private:
         bool operator==(const Geometry&) const = default;
     };
 
-    static const Route kRoutes[];
-    static const ModuleClass kClass;
-
     [[nodiscard]] bool HasInstance() const override { return instance_ != nullptr; }
     Status SendKey(const KRAISP_CONFIG_PARAM& param) override;
 
@@ -41,6 +38,9 @@ private:
 
     // Log::Check for a message that takes a run of blanks and then the whole geometry.
     Status CheckWithGeometry(Status status, const Message& message) const;
+
+    static const Route kRoutes[];
+    static const ModuleClass kClass;
 
     LscState* instance_ = nullptr;
     HeapBlock instanceMemory_;

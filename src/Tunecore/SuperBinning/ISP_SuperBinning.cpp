@@ -9,8 +9,6 @@
 namespace pixtune {
 namespace {
 
-using enum Fact;
-
 constexpr ModuleWording kWording{
     .nullTreePath = Error("[SuperBinning]UpdateParamList , strPath is Null"),
     .noReader = Error("[SuperBinning]new CXmlParse failed, No Resource"),
@@ -28,6 +26,8 @@ constexpr ModuleWording kWording{
     .keySent = Dump("[SuperBinning]KRAISP_SUPERRES_SetConfig success, nParamIndex[%x], nValue[%d]"),
     .unsupportedProcess = Info("[SuperBinning]Process enPrcType[%x] not support"),
 };
+
+using enum Fact;
 
 constexpr InstanceWording kInstanceWording{
     .poolFailed = {Error("[SuperBinning]CreateThreadHandle nThreadNum[%d], nRet[%x]"),
@@ -58,7 +58,11 @@ const Route CISP_SuperBinning::kRoutes[] = {
 };
 
 const ModuleClass CISP_SuperBinning::kClass{
-    .source = "ISP_SuperBinning", .version = 0x04002B0A, .routes = kRoutes, .wording = kWording};
+    .source = "ISP_SuperBinning",
+    .version = 0x04002B0A,
+    .routes = kRoutes,
+    .wording = kWording,
+};
 
 CISP_SuperBinning::CISP_SuperBinning(const Operation& operation)
     : LibraryModule(operation, kClass, kApi) {}

@@ -1,4 +1,4 @@
-// The rescaling module: the pipeline stage "SuperBinning".
+// The rescaling module: the stage "SuperBinning".
 #pragma once
 
 #include <optional>
@@ -24,9 +24,6 @@ private:
         bool operator==(const Geometry&) const = default;
     };
 
-    static const Route kRoutes[];
-    static const ModuleClass kClass;
-
     Status RestartInstance(int32_t threadNum) override;
 
     Status SuperBinningProcess(ZT_ISP_IMAGE_PARAM* param);
@@ -36,6 +33,9 @@ private:
     template <class Out>
     Status RunLogged(const char* step, uint32_t type, const KRAISP_SUPERRES_IN& in, Out& out,
                      uint32_t pixelType);
+
+    static const Route kRoutes[];
+    static const ModuleClass kClass;
 
     std::optional<Geometry> initGeometry_;  // of the instance's last successful init
 };
