@@ -379,7 +379,9 @@ typedef struct ZT_ISP_CCM_CALIB_PARAM {
     int32_t nResultNum;       /* out: patches written to both */
 } ZT_ISP_CCM_CALIB_PARAM;
 
-/* Fits a colour lookup table to patches. Store pCLUT as the file that "CLUT" names. */
+/* Fits a colour lookup table to patches. Store pCLUT as the file that "CLUT" names.
+ * ZT_ISP_E_ALG_RANGE when no table is found, as for a lone patch whose "SmoothFactor" reaches
+ * across the whole grid. */
 typedef struct ZT_ISP_CLUT_CALIB_PARAM {
     const int32_t* pSrcColor;    /* R, G, B triplets as measured */
     const int32_t* pDstColor;    /* as they should be */

@@ -4,6 +4,7 @@
 
 #include "calibration/ccm_calibration.h"
 #include "calibration/clut_calibration.h"
+#include "calibration/saturation.h"
 #include "calibration/six_axis_calibration.h"
 #include "handlers.h"
 
@@ -11,6 +12,7 @@ namespace pixtune::color {
 namespace {
 
 constexpr int32_t kMinCcmPatches = 7;
+constexpr int32_t kMaxClutPatchDepth = 12;
 
 // Whether the gamma of the reference colours is of a kind that can be undone.
 bool InvertibleType(const KRAISP_COLOR_GAMMA& gamma) {
@@ -37,7 +39,7 @@ Status CheckClutCalib(const ColorContext& context, const KRAISP_COLOR_CLUTCALIB_
     if (in.pMeasured == nullptr || in.pReference == nullptr) return kErrNullPointer;
     if (!InvertibleType(in.stGamma)) return kErrRange;
     if (LacksCurve(in.stGamma)) return kErrNullPointer;
-    if ((in.nBitDepth != 8 && in.nBitDepth != 10 && in.nBitDepth != 12) ||
+    if (!IsStageDepth(in.nBitDepth) || in.nBitDepth > kMaxClutPatchDepth ||
         !InRange(in.nPatchNum, 1, context.nMaxPatchNum) || !IsPowerOfTwo(in.nCLUTScale) ||
         !InRange(in.nCLUTSize, kMinGrid, context.nMaxCLUTSize)) {
         return kErrRange;

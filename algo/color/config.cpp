@@ -16,7 +16,7 @@ constexpr Key<ColorContext> kSettings[] = {
     {kKeyKernelSize, 3, kMaxFringeWindow, 5, kEnablePurpleFringe, &ColorContext::KernelSize},
     {kKeyMethodType, kChromaDenoise, kDropSaturation, kDropSaturation, kEnablePurpleFringe,
      &ColorContext::MethodType},
-    {kKeyEdgeThreshold, 0, 2040, 180, kEnablePurpleFringe, &ColorContext::EdgeThreshold},
+    {kKeyEdgeThreshold, 0, kMaxSobelSum, 180, kEnablePurpleFringe, &ColorContext::EdgeThreshold},
 };
 
 // The processor mask is no setting: it is never reset, and its range depends on the machine.

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "runtime/arithmetic.h"
+#include "runtime/byte_table.h"
 
 namespace pixtune::color {
 namespace {
@@ -79,6 +80,22 @@ const uint16_t* GammaTable::Prepare(const KRAISP_COLOR_GAMMA& gamma, int depth) 
     }
     held_ = wanted;
     return entries_;
+}
+
+void ApplyGamma(Plane<uint8_t, 3> image, const uint16_t* gamma) {
+    if (gamma == nullptr) return;
+    ByteTable lowBytes;
+    std::copy_n(gamma, lowBytes.size(), lowBytes.begin());
+    LookUpBytes(image.Samples(), image.Samples(), lowBytes);
+}
+
+void ApplyGamma(Plane<uint16_t, 3> image, const uint16_t* gamma) {
+    if (gamma == nullptr) return;
+    for (int y = 0; y < image.height; ++y) {
+        const std::span row(image.Row(y), image.Pixel(image.width, y));
+#pragma GCC unroll 8
+        for (uint16_t& sample : row) sample = gamma[sample];
+    }
 }
 
 void BuildInverseGamma(const KRAISP_COLOR_GAMMA& gamma, Rounding powerRounding,

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "kraisp_color.h"
+#include "runtime/plane.h"
 
 namespace pixtune::color {
 
@@ -31,6 +32,11 @@ private:
     uint16_t* entries_ = nullptr;
     Curve held_;
 };
+
+// Replaces each sample by its entry, of which a byte takes the low 8 bits. A null `gamma` changes
+// nothing.
+void ApplyGamma(Plane<uint8_t, 3> image, const uint16_t* gamma);
+void ApplyGamma(Plane<uint16_t, 3> image, const uint16_t* gamma);
 
 enum class Rounding { kNearest, kTruncate };
 

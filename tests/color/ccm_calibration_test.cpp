@@ -124,6 +124,12 @@ TEST(CcmCalibration, RefinementNeverEndsWorseThanItsStart) {
 TEST(CcmCalibration, RefusesChartsThatDetermineNoMatrix) {
     Colors greys;
     for (int level = 20; level < 250; level += 19) greys.push_back({level, level, level});
+    Colors inOnePlane = kChart;
+    for (Rgb<int>& color : inOnePlane) {
+        const int red = color[kRed] / 2;
+        const int green = color[kGreen] / 2;
+        color = {2 * red, 2 * green, red + green};
+    }
     const Colors six(kChart.begin(), kChart.begin() + 6);
     Colors sixDistinct = six;
     sixDistinct.insert(sixDistinct.begin(), six[0]);
@@ -132,6 +138,9 @@ TEST(CcmCalibration, RefusesChartsThatDetermineNoMatrix) {
 
     for (const bool keepWhite : {true, false}) {
         EXPECT_EQ(Calibration(greys, greys, keepWhite).Run(), kErrRange);
+        Calibration flat(inOnePlane, kChart, keepWhite);
+        flat.in.nCCMScale = 1;  // so that even a wild matrix would fit its integers
+        EXPECT_EQ(flat.Run(), kErrRange);
         EXPECT_EQ(Calibration(fiveDistinct, sixDistinct, keepWhite).Run(), kErrRange);
         EXPECT_EQ(Calibration(sixDistinct, sixDistinct, keepWhite).Run(), kOk);
         for (const float weight : {0.0F, kNan}) {
@@ -141,6 +150,16 @@ TEST(CcmCalibration, RefusesChartsThatDetermineNoMatrix) {
             EXPECT_EQ(fit.out.stCCM.nCCMScale, 0);
         }
     }
+}
+
+TEST(CcmCalibration, RefusesAScaleThatAnEntryOverflows) {
+    const Colors pale = Transformed(Lattice(), DiagonalMatrix(0.5, 0.25));
+    Calibration fit(pale, Lattice(), true);
+    fit.in.nCCMScale = 1 << 30;
+    EXPECT_EQ(fit.Run(), kErrRange);
+    fit.in.nCCMScale = 1 << 29;
+    ASSERT_EQ(fit.Run(), kOk);
+    EXPECT_NEAR(fit.out.stCCM.nCCMat[0], 3 << 29, 1 << 23);
 }
 
 TEST(CcmCalibration, RefusesBadRecords) {

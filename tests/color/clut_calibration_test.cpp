@@ -182,7 +182,8 @@ TEST(ClutCalibration, RefusesBadRecords) {
                      [](auto& in) {
                          in.stGamma = {kFalling, 0, kGammaUserCurve};
                      }},
-                    {kErrRange, [](auto& in) { in.nBitDepth = 16; }},
+                    {kErrRange, [](auto& in) { in.nBitDepth = 9; }},
+                    {kErrRange, [](auto& in) { in.nBitDepth = 14; }},
                     {kErrRange, [](auto& in) { in.nPatchNum = 0; }},
                     {kErrRange, [](auto& in) { in.nPatchNum = 25; }},
                     {kErrRange, [](auto& in) { in.nCLUTScale = 0; }},

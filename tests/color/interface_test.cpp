@@ -26,6 +26,18 @@ TEST(ColorCreate, ReportsTheSizesOfTheEnabledOperations) {
     EXPECT_EQ(sizes(kEnableCcm, 65536)[0], 54929536 + (6ULL << 32));
 }
 
+TEST(ColorCreate, GivesASmallGridRoomForAllItsPatches) {
+    const auto scratch = [](int32_t patches, int32_t grid) {
+        const KRAISP_COLOR_CREATE_PARAM param{patches, grid, 8, 8, kEnableClutCalib, 1};
+        MemTab table;
+        EXPECT_EQ(KRAISP_COLOR_GetMemSize(&param, &table), kOk);
+        return table[kScratchEntry].nSize;
+    };
+    EXPECT_GT(scratch(240, 6), scratch(24, 6));
+    EXPECT_EQ(scratch(240, 7), scratch(24, 7));
+    EXPECT_EQ(scratch(240, 0), 7 * 128 + 128 + 384);
+}
+
 TEST(ColorCreate, RefusesBadRecordsAndShortMemory) {
     const std::pair<KRAISP_COLOR_CREATE_PARAM, Status> cases[] = {
         {{6, INT32_MIN, 8, 8, kEnableAll, 1}, kOk},

@@ -12,22 +12,6 @@
 namespace pixtune::color {
 namespace {
 
-template <class T, class Convert>
-Matrix3<float> EachEntry(const Matrix3<T>& matrix, Convert convert) {
-    Matrix3<float> result{};
-    std::transform(matrix.begin(), matrix.end(), result.begin(), convert);
-    return result;
-}
-
-// Cut toward zero; nothing when an entry does not fit.
-std::optional<Matrix3<int32_t>> Truncated(const Matrix3<float>& matrix) {
-    const auto fits = [](double entry) { return InRange(entry, INT32_MIN, INT32_MAX); };
-    if (!std::all_of(matrix.begin(), matrix.end(), fits)) return std::nullopt;
-    Matrix3<int32_t> result{};
-    std::copy(matrix.begin(), matrix.end(), result.begin());
-    return result;
-}
-
 ColorPairs LoadPatches(const KRAISP_COLOR_CCMCALIB_IN& in, MemoryPlan& plan) {
     std::array<uint16_t, kByteLevels> linear{};
     BuildInverseGamma(in.stGamma, Rounding::kTruncate, linear);
@@ -114,31 +98,6 @@ Status COLOR_CCMCalib(const KRAISP_COLOR_CCMCALIB_IN& in, KRAISP_COLOR_CCMCALIB_
                  .nCCMScale = in.nCCMScale,
                  .enCCMType = kCcmInteger};
     ReportPatches(chart, in.pMeasured, exposed, out);
-    return kOk;
-}
-
-Status FoldSaturation(const KRAISP_COLOR_CCM& ccm, float saturation, KRAISP_COLOR_CCM& folded) {
-    const bool integer = ccm.enCCMType == kCcmInteger;
-    const auto scale = static_cast<float>(ccm.nCCMScale);
-    const Matrix3<float> matrix =
-        integer ? EachEntry(ccm.nCCMat, [&](float entry) { return entry / scale; }) : ccm.fCCMat;
-
-    // Its rows sum to 1, so grey stays grey.
-    const Matrix3<float> mix = DiagonalMatrix(saturation, (1 - saturation) / 2);
-    Matrix3<float> product{};
-    COLOR_MatMulF32(AsMatrix(mix, kChannels), AsMatrix(matrix, kChannels),
-                    AsMatrix(product, kChannels));
-
-    if (integer) {
-        const std::optional<Matrix3<int32_t>> integers =
-            Truncated(EachEntry(product, [&](float entry) { return entry * scale; }));
-        if (!integers) return kErrRange;
-        folded.nCCMat = *integers;
-        folded.nCCMScale = ccm.nCCMScale;
-    } else {
-        folded.fCCMat = product;
-    }
-    folded.enCCMType = ccm.enCCMType;
     return kOk;
 }
 

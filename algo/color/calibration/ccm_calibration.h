@@ -1,4 +1,5 @@
-// Making colour matrices: from a chart, or from another matrix and a saturation.
+// Fitting a colour matrix to a chart, in three steps: least squares give its shape, a search finds
+// the exposure at which the chart matches the reference, and a descent lowers the CIEDE2000 error.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,5 @@ uint64_t COLOR_CCMCalibGetWorkSize(int patches);
 // not fit the integer scale.
 Status COLOR_CCMCalib(const KRAISP_COLOR_CCMCALIB_IN& in, KRAISP_COLOR_CCMCALIB_OUT& out,
                       MemoryBlock scratch);
-
-// The matrix that applies `ccm` and then the saturation, in the type of `ccm`. kErrRange, with
-// nothing written, when an integer entry overflows.
-Status FoldSaturation(const KRAISP_COLOR_CCM& ccm, float saturation, KRAISP_COLOR_CCM& folded);
 
 }  // namespace pixtune::color

@@ -33,7 +33,8 @@ public:
 
     // Call once the design is filled. False when it does not determine the unknowns.
     [[nodiscard]] bool Invert() {
-        // Rounding can leave a singular system a tiny pivot, so its condition is judged as well.
+        // Rounding can leave a singular system a tiny pivot, and the matrix entries in the
+        // millions, so its condition is judged as well.
         constexpr double kMaxCondition = 1e12;
         std::array<double, Unknowns * Unknowns> normal{};
         std::array<double, Unknowns * Unknowns> inverse{};

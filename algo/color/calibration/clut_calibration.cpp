@@ -108,7 +108,7 @@ void SampleSpline(const ColorPairs& points, Plane<const float> weights,
 }  // namespace
 
 int ControlPointCapacity(int gridSize, int patches) {
-    if (gridSize < kMinGrid) return patches;
+    if (gridSize < kMinGrid) return Cube(std::max(gridSize, 0));  // it will never be fitted
     return std::max(Cube(gridSize), patches + Cube(BlocksAcross(gridSize)));
 }
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
 
 namespace pixtune::color {
 
@@ -41,16 +40,18 @@ struct BestPoint {
     }
 };
 
-// Goldstein's rule: the longest of ever shorter steps down the gradient that gains neither almost
-// nothing nor almost all of what the gradient promises.
+// Replaces `step` by one down the gradient, plus some of itself as momentum. Its length follows
+// Goldstein's rule: the first of ever shorter trials that gains neither almost nothing nor almost
+// all of what the gradient promises. When no trial does, the step stays as it is.
 template <class Real, size_t N, class Objective>
-std::optional<Real> FindStepLength(const std::array<float, N>& point, float value,
-                                   const std::array<Real, N>& gradient,
-                                   const Objective& objective) {
+void COLOR_LineSearchStep(const std::array<float, N>& point, float value,
+                          const std::array<Real, N>& gradient, const Objective& objective,
+                          std::array<float, N>& step) {
     constexpr int kMaxTrials = 500;
     constexpr Real kShortening = 1.5;
     constexpr Real kLeastGain = 0.05;
     constexpr Real kMostGain = 0.95;
+    constexpr float kMomentum = 0.4F;
 
     float steepness = 0;
     for (const Real slope : gradient) steepness += slope * slope;
@@ -62,21 +63,20 @@ std::optional<Real> FindStepLength(const std::array<float, N>& point, float valu
         const float reached = moved == point ? value : objective(moved);
         if (value - kMostGain * length * steepness <= reached &&
             reached <= value - kLeastGain * length * steepness) {
-            return length;
+            for (size_t i = 0; i < N; ++i) step[i] = -length * gradient[i] + kMomentum * step[i];
+            return;
         }
     }
-    return std::nullopt;
 }
 
 // Gradient descent with momentum. Returns the best point visited, which may be the start.
 template <class Real, size_t N, class Objective>
 std::array<float, N> Descend(std::array<float, N> point, const Objective& objective) {
-    constexpr float kMomentum = 0.4F;
     constexpr Real kStallChange = 1e-7;
     constexpr int kMaxStalls = 2;
 
     BestPoint<std::array<float, N>> best{point};
-    std::array<float, N> step{};  // a round that finds no step length repeats the last step
+    std::array<float, N> step{};
     float previous = std::numeric_limits<float>::max();
     int stalls = 0;
     for (int round = 0; round < kMaxDescentRounds; ++round) {
@@ -88,12 +88,8 @@ std::array<float, N> Descend(std::array<float, N> point, const Objective& object
             break;
         }
 
-        const std::array<Real, N> gradient = Gradient<Real>(point, objective);
-        const std::optional<Real> length = FindStepLength(point, value, gradient, objective);
-        for (size_t i = 0; i < N; ++i) {
-            if (length) step[i] = -*length * gradient[i] + kMomentum * step[i];
-            point[i] += step[i];
-        }
+        COLOR_LineSearchStep(point, value, Gradient<Real>(point, objective), objective, step);
+        for (size_t i = 0; i < N; ++i) point[i] += step[i];
     }
     return best.point;
 }

@@ -91,4 +91,12 @@ bool COLOR_MatInverseF64(ConstMatrix matrix, Matrix inverse, MemoryBlock work) {
     return true;
 }
 
+std::optional<Matrix3<int32_t>> Truncated(const Matrix3<float>& matrix) {
+    const auto fits = [](double entry) { return InRange(entry, INT32_MIN, INT32_MAX); };
+    if (!std::all_of(matrix.begin(), matrix.end(), fits)) return std::nullopt;
+    Matrix3<int32_t> result{};
+    std::copy(matrix.begin(), matrix.end(), result.begin());
+    return result;
+}
+
 }  // namespace pixtune::color

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "kraisp_color.h"
 #include "runtime/memory_plan.h"
 #include "runtime/plane.h"
 
@@ -44,5 +46,16 @@ uint64_t COLOR_MatGetWorkSize(int order);
 
 // False for a singular matrix, and `inverse` is then not written.
 [[nodiscard]] bool COLOR_MatInverseF64(ConstMatrix matrix, Matrix inverse, MemoryBlock work);
+
+// The colour matrix whose entries are convert(entry).
+template <class T, class Convert>
+Matrix3<float> EachEntry(const Matrix3<T>& matrix, Convert convert) {
+    Matrix3<float> result{};
+    std::transform(matrix.begin(), matrix.end(), result.begin(), convert);
+    return result;
+}
+
+// Cut toward zero; nothing when an entry does not fit.
+std::optional<Matrix3<int32_t>> Truncated(const Matrix3<float>& matrix);
 
 }  // namespace pixtune::color

@@ -9,6 +9,11 @@
 namespace pixtune::color {
 namespace {
 
+// The windows that have a fast path, with a border rule of its own.
+bool IsCommonWindow(int side) {
+    return side == 5 || side == 7;
+}
+
 // The inside of a copy that has a mirrored border.
 Plane<uint8_t, 3> MirroredCopy(Plane<const uint8_t, 3> image, int border, MemoryPlan& plan) {
     const Plane<uint8_t, 3> padded =
@@ -41,7 +46,7 @@ void COLOR_PurpleFringeCorrect(Plane<const uint8_t, 3> src, Plane<uint8_t, 3> ds
     const FringeJob job{dst, flags, settings.KernelSize / 2};
     if (settings.MethodType == kChromaDenoise) {
         ChromaDenoise(MirroredCopy(src, job.radius, plan), job);
-    } else if (settings.KernelSize == 5 || settings.KernelSize == 7) {
+    } else if (IsCommonWindow(settings.KernelSize)) {
         COLOR_PFCFastCorrect(src, job, workers);
     } else {
         DropSaturation(MirroredCopy(src, job.radius, plan), job);

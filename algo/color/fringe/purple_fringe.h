@@ -11,6 +11,7 @@
 namespace pixtune::color {
 
 inline constexpr int kMaxFringeWindow = 101;
+inline constexpr int kMaxSobelSum = 2040;  // no edge is stronger
 
 struct FringeSettings {
     int KernelSize;  // odd, and no larger than either side of the image

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "runtime/byte_table.h"
+#include "gamma_table.h"
 
 namespace pixtune::color {
 namespace {
@@ -25,20 +25,6 @@ bool SumsFit32Bits(const FixedMatrix& matrix) {
     for (int64_t& entry : magnitudes) entry = std::abs(entry);
     const Rgb<int64_t> largest = Transform(magnitudes, {matrix.max, matrix.max, matrix.max});
     return *std::max_element(largest.begin(), largest.end()) <= INT32_MAX;
-}
-
-void LookUpSamples(Plane<uint8_t> samples, const uint16_t* gamma) {
-    ByteTable lowBytes;
-    std::copy_n(gamma, lowBytes.size(), lowBytes.begin());
-    LookUpBytes(samples, samples, lowBytes);
-}
-
-void LookUpSamples(Plane<uint16_t> samples, const uint16_t* gamma) {
-    for (int y = 0; y < samples.height; ++y) {
-        uint16_t* row = samples.Row(y);
-#pragma GCC unroll 8
-        for (int x = 0; x < samples.width; ++x) row[x] = gamma[row[x]];
-    }
 }
 
 }  // namespace
@@ -77,11 +63,6 @@ void COLOR_CCMGammaApply(const PlanarFrames<T>& frames, const FixedMatrix& matri
     }
 }
 
-template <class T>
-void ApplyGamma(Plane<T, 3> image, const uint16_t* gamma) {
-    if (gamma != nullptr) LookUpSamples(image.Samples(), gamma);
-}
-
 template void COLOR_CCMGammaApply(const PackedFrames<uint8_t>&, const FixedMatrix&,
                                   const uint16_t*);
 template void COLOR_CCMGammaApply(const PackedFrames<uint16_t>&, const FixedMatrix&,
@@ -90,7 +71,5 @@ template void COLOR_CCMGammaApply(const PlanarFrames<uint8_t>&, const FixedMatri
                                   const uint16_t*);
 template void COLOR_CCMGammaApply(const PlanarFrames<uint16_t>&, const FixedMatrix&,
                                   const uint16_t*);
-template void ApplyGamma(Plane<uint8_t, 3>, const uint16_t*);
-template void ApplyGamma(Plane<uint16_t, 3>, const uint16_t*);
 
 }  // namespace pixtune::color

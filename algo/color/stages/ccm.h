@@ -25,15 +25,13 @@ struct PlanarFrames {
     Rgb<Plane<T>> dst;
 };
 
-// In all three a null `gamma` changes nothing, and a byte takes the low 8 bits of its entry.
+// `gamma` is taken as ApplyGamma takes it.
 template <class T>
 void COLOR_CCMGammaApply(const PackedFrames<T>& frames, const FixedMatrix& matrix,
                          const uint16_t* gamma);
 template <class T>
 void COLOR_CCMGammaApply(const PlanarFrames<T>& frames, const FixedMatrix& matrix,
                          const uint16_t* gamma);
-template <class T>
-void ApplyGamma(Plane<T, 3> image, const uint16_t* gamma);
 
 // The matrix on the start of a run, for sums that fit 32 bits. Returns the pixels it has done.
 template <class T>

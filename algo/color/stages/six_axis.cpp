@@ -18,6 +18,7 @@ struct Sector {
 
 template <class T>
 const Sector& SectorOf(const Rgb<T>& color) {
+    // The bits of the index, from the highest: R >= G, R >= B, G >= B.
     static constexpr Sector kSectors[] = {
         {kBlue, kGreen, kRed, -1},  // B > G > R
         {kGreen, kBlue, kRed, +1},  // G >= B > R
