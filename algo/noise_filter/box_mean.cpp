@@ -39,7 +39,7 @@ void AverageWindowsExactly(const uint16_t* columnSums, int count, int /*depth*/,
 }
 
 template <class T>
-void BoxMean(const Workers& workers, BoxMeanRows<T> kernels, Plane<const T> src, Plane<T> dst,
+void BoxMean(const Workers& workers, BoxMeanKernels<T> kernels, Plane<const T> src, Plane<T> dst,
              int depth, MemoryBlock scratch) {
     MemoryPlan plan(scratch);
     const auto workerSums = PlanColumnSums<T>(plan, src.width, workers.Count());
@@ -59,6 +59,10 @@ void BoxMean(const Workers& workers, BoxMeanRows<T> kernels, Plane<const T> src,
             });
 }
 
+void DENOISE_BoxMean8Narrow(Plane<const uint8_t> src, Plane<uint8_t> dst, MemoryBlock scratch) {
+    BoxMean(Workers(), {.averageWindows = AverageWindowsExactly}, src, dst, kMeanDepth, scratch);
+}
+
 }  // namespace
 
 uint64_t DENOISE_BoxMean8MemSize(int64_t width, int threads) {
@@ -75,21 +79,17 @@ uint64_t DENOISE_BoxMean16MemSize(int64_t width, int threads) {
 
 void DENOISE_BoxMean8(const Workers& workers, Plane<const uint8_t> src, Plane<uint8_t> dst,
                       MemoryBlock scratch) {
-    if (src.width <= kMaxNarrowWidth) {
-        BoxMean(Workers(), {.averageWindows = AverageWindowsExactly}, src, dst, kMeanDepth,
-                scratch);
-    } else {
-        BoxMean(workers, ChooseBoxMeanRows<uint8_t>(), src, dst, kMeanDepth, scratch);
-    }
+    if (src.width <= kMaxNarrowWidth) return DENOISE_BoxMean8Narrow(src, dst, scratch);
+    BoxMean(workers, ChooseBoxMeanKernels<uint8_t>(), src, dst, kMeanDepth, scratch);
 }
 
 void DENOISE_BoxMean8Single(Plane<const uint8_t> src, Plane<uint8_t> dst, MemoryBlock scratch) {
-    DENOISE_BoxMean8(Workers(), src, dst, scratch);
+    BoxMean(Workers(), ChooseBoxMeanKernels<uint8_t>(), src, dst, kMeanDepth, scratch);
 }
 
 void DENOISE_BoxMean16(const Workers& workers, Plane<const uint16_t> src, Plane<uint16_t> dst,
                        int depth, MemoryBlock scratch) {
-    BoxMean(workers, ChooseBoxMeanRows<uint16_t>(), src, dst, depth, scratch);
+    BoxMean(workers, ChooseBoxMeanKernels<uint16_t>(), src, dst, depth, scratch);
 }
 
 }  // namespace pixtune::noise_filter

@@ -40,7 +40,7 @@ Sum SumWindow(const Sum* firstColumn) {
 
 // Mean x covers column sums x to x + 4.
 template <class T>
-void AverageWindows(const WindowSum<T>* columnSums, int count, int depth, T* means) {
+void DENOISE_BoxMeanRows(const WindowSum<T>* columnSums, int count, int depth, T* means) {
     const int shift = kMeanShift + depth - kMeanDepth;
     for (int x = 0; x < count; ++x) {
         const uint32_t sum = SumWindow(columnSums + x);
@@ -49,13 +49,13 @@ void AverageWindows(const WindowSum<T>* columnSums, int count, int depth, T* mea
 }
 
 template <class T>
-struct BoxMeanRows {
+struct BoxMeanKernels {
     decltype(&SumColumns<T>) sumColumns = SumColumns<T>;
-    decltype(&AverageWindows<T>) averageWindows = AverageWindows<T>;
+    decltype(&DENOISE_BoxMeanRows<T>) averageWindows = DENOISE_BoxMeanRows<T>;
 };
 
 // The fastest forms for this processor. All give the same means.
 template <class T>
-BoxMeanRows<T> ChooseBoxMeanRows();
+BoxMeanKernels<T> ChooseBoxMeanKernels();
 
 }  // namespace pixtune::noise_filter

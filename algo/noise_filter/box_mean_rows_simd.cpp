@@ -11,29 +11,27 @@ HWY_BEFORE_NAMESPACE();
 namespace pixtune::noise_filter::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
+namespace simd = pixtune::HWY_NAMESPACE;
 
 template <class T>
 void SumColumns(WindowRows<T> rows, int count, WindowSum<T>* columnSums) {
     const hn::ScalableTag<WindowSum<T>> d;
-    const hn::Rebind<T, decltype(d)> samples;
     const int lanes = hn::Lanes(d);
     if (count < lanes) return noise_filter::SumColumns(rows, count, columnSums);
 
     for (int x = 0; x < count; x += lanes) {
         x = std::min(x, count - lanes);
         auto sum = hn::Zero(d);
-        for (const T* row : rows) sum = hn::Add(sum, hn::PromoteTo(d, hn::LoadU(samples, row + x)));
+        for (const T* row : rows) sum = hn::Add(sum, simd::LoadWidened(d, row + x));
         hn::StoreU(sum, d, columnSums + x);
     }
 }
 
 template <class T>
-void AverageWindows(const WindowSum<T>* columnSums, int count, int depth, T* means) {
+void DENOISE_BoxMeanRows(const WindowSum<T>* columnSums, int count, int depth, T* means) {
     const hn::ScalableTag<WindowSum<T>> d;
-    const hn::RebindToSigned<decltype(d)> signedLanes;
-    const hn::Rebind<T, decltype(d)> samples;
     const int lanes = hn::Lanes(d);
-    if (count < lanes) return noise_filter::AverageWindows(columnSums, count, depth, means);
+    if (count < lanes) return noise_filter::DENOISE_BoxMeanRows(columnSums, count, depth, means);
 
     for (int x = 0; x < count; x += lanes) {
         x = std::min(x, count - lanes);
@@ -48,7 +46,7 @@ void AverageWindows(const WindowSum<T>* columnSums, int count, int depth, T* mea
             mean = hn::Min(hn::ShiftRightSame(scaled, kMeanShift + depth - kMeanDepth),
                            hn::Set(d, kMaxMean));
         }
-        hn::StoreU(hn::DemoteTo(samples, hn::BitCast(signedLanes, mean)), samples, means + x);
+        simd::StoreNarrowed(mean, means + x);
     }
 }
 
@@ -59,14 +57,15 @@ HWY_AFTER_NAMESPACE();
 namespace pixtune::noise_filter {
 
 template <class T>
-BoxMeanRows<T> ChooseBoxMeanRows() {
+BoxMeanKernels<T> ChooseBoxMeanKernels() {
     const CpuPath path = CurrentCpuPath();
     if (path == CpuPath::kPortable) return {};
-    return {PIXTUNE_SIMD_KERNEL(path, SumColumns<T>), PIXTUNE_SIMD_KERNEL(path, AverageWindows<T>)};
+    return {PIXTUNE_SIMD_KERNEL(path, SumColumns<T>),
+            PIXTUNE_SIMD_KERNEL(path, DENOISE_BoxMeanRows<T>)};
 }
 
-template BoxMeanRows<uint8_t> ChooseBoxMeanRows();
-template BoxMeanRows<uint16_t> ChooseBoxMeanRows();
+template BoxMeanKernels<uint8_t> ChooseBoxMeanKernels();
+template BoxMeanKernels<uint16_t> ChooseBoxMeanKernels();
 
 }  // namespace pixtune::noise_filter
 #endif

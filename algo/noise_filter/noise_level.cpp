@@ -42,14 +42,6 @@ NoiseLevels NoiseLevels::WholeMultiple16(NoiseCurve curve, int noiseCorrect) {
     return {curve, WholeUnits(noiseCorrect), INT16_MAX};
 }
 
-template <class T, class Level>
-void NoiseLevels::LookUp(const T* means, int count, Level* levels) const {
-    for (int x = 0; x < count; ++x) levels[x] = static_cast<Level>(levels_[means[x]]);
-}
-
-template void NoiseLevels::LookUp(const uint8_t*, int, int16_t*) const;
-template void NoiseLevels::LookUp(const uint16_t*, int, int32_t*) const;
-
 void DENOISE_SigmaMap8(const Workers& workers, Plane<const uint8_t> means, Plane<int16_t> levels,
                        NoiseCurve curve, int noiseCorrect) {
     SigmaMap(workers, means, levels, NoiseLevels::WholeMultiple16(curve, noiseCorrect));

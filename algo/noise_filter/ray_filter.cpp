@@ -11,11 +11,12 @@ namespace {
 
 // The box means of `count` pixels whose windows lie in memory.
 template <class T>
-void AverageSpan(const BoxMeanRows<T>& kernels, const T* first, ptrdiff_t stride, int count,
+void AverageSpan(const BoxMeanKernels<T>& kernels, const T* first, ptrdiff_t stride, int count,
                  int depth, T* means) {
     WindowRows<T> rows;
-    for (int i = 0; i < kWindowSide; ++i)
+    for (int i = 0; i < kWindowSide; ++i) {
         rows[i] = first + (i - kWindowRadius) * stride - kWindowRadius;
+    }
 
     WindowSum<T> columnSums[kMaxSpan + 2 * kWindowRadius];
     kernels.sumColumns(rows, count + 2 * kWindowRadius, columnSums);
@@ -24,7 +25,7 @@ void AverageSpan(const BoxMeanRows<T>& kernels, const T* first, ptrdiff_t stride
 
 template <RayShape Shape, class T>
 void FilterPlane(Plane<const T> src, Plane<T> dst, int firstGreen, const RayFilter& filter) {
-    const BoxMeanRows<T> boxMean = ChooseBoxMeanRows<T>();
+    const BoxMeanKernels<T> boxMean = ChooseBoxMeanKernels<T>();
     FilterSpanFn<T>* const filterSpan = ChooseFilterSpan<Shape, T>();
     const int floatColumns = std::min(filter.floatColumns, src.width);
     T boxMeans[kMaxSpan];
@@ -40,7 +41,7 @@ void FilterPlane(Plane<const T> src, Plane<T> dst, int firstGreen, const RayFilt
                         .dst = dst.Pixel(x, y),
                         .count = count,
                         .firstGreen = (firstGreen ^ x ^ y) & 1,
-                        .inFloatColumns = inFloatColumns},
+                        .maxFloatLevel = inFloatColumns ? filter.maxFloatLevel : kNoFloatLevel},
                        filter);
             x += count;
         }

@@ -18,6 +18,9 @@ inline constexpr int kMaxSpan = 512;
 inline constexpr uint32_t kThirdFactor = 21845;
 inline constexpr int kThirdShift = 16;
 
+// As a `maxFloatLevel`: no level is this low.
+inline constexpr int64_t kNoFloatLevel = -1;
+
 enum class RayShape { kLine, kBayer };
 
 template <class T>
@@ -27,8 +30,8 @@ struct RaySpan {
     const T* boxMeans;
     T* dst;
     int count;
-    int firstGreen;  // 0 or 1; for kBayer
-    bool inFloatColumns;
+    int firstGreen;         // 0 or 1; for kBayer
+    int64_t maxFloatLevel;  // of the pixels that take the float quotient
 };
 
 struct Ray {
@@ -57,39 +60,49 @@ constexpr bool IsDiagonal(int ray) {
     return ray % 2 == 1;
 }
 
-template <RayShape Shape, class T>
-T FilterPixel(const RaySpan<T>& span, int x, const RayFilter& filter) {
-    const T* centre = span.src + x;
-    const auto steps = RaySteps(span.stride);
-    const bool green = x % 2 == span.firstGreen;
-    const int64_t level = filter.levels[span.boxMeans[x]];
-
+struct RaySums {
     int64_t weights = 0;
     int64_t weightedMeans = 0;
+};
+
+template <RayShape Shape, class T>
+RaySums WeighRays(const T* centre, ptrdiff_t stride, int64_t level, bool green) {
+    const auto steps = RaySteps(stride);
+    RaySums sums;
     for (int k = 0; k < kRayCount; ++k) {
         const Ray ray = Shape == RayShape::kLine
                             ? TraceLineRay(centre, steps[k])
                             : TraceBayerRay(centre, steps[k], green && IsDiagonal(k));
         const int64_t weight = std::max<int64_t>(level - ray.spread, 0);
-        weights += weight;
-        weightedMeans += weight * ray.mean;
+        sums.weights += weight;
+        sums.weightedMeans += weight * ray.mean;
     }
+    return sums;
+}
 
+// Moves a sample towards the weighted mean of its rays, if they have any weight.
+template <class T>
+T DENOISE_BfWeightedBlend(T own, RaySums sums, bool inFloat, const RayFilter& filter) {
     const int maxSample = MaxSample(filter.depth);
-    int target = *centre;
-    if (weights != 0) {
-        target =
-            span.inFloatColumns && level <= filter.maxFloatLevel
-                ? static_cast<int>(static_cast<float>(weightedMeans) / static_cast<float>(weights))
-                : ClampSample<int>(weightedMeans / weights, maxSample);
+    int target = own;
+    if (sums.weights != 0) {
+        target = inFloat ? static_cast<int>(static_cast<float>(sums.weightedMeans) /
+                                            static_cast<float>(sums.weights))
+                         : ClampSample<int>(sums.weightedMeans / sums.weights, maxSample);
     }
-    const int blend = (kUnit - filter.strength) * *centre + filter.strength * target;
+    const int blend = (kUnit - filter.strength) * own + filter.strength * target;
     return ClampSample<T>((blend + kUnit / 2) >> kUnitShift, maxSample);
 }
 
 template <RayShape Shape, class T>
 void FilterSpan(const RaySpan<T>& span, const RayFilter& filter) {
-    for (int x = 0; x < span.count; ++x) span.dst[x] = FilterPixel<Shape>(span, x, filter);
+    for (int x = 0; x < span.count; ++x) {
+        const int64_t level = filter.levels[span.boxMeans[x]];
+        const RaySums sums =
+            WeighRays<Shape>(span.src + x, span.stride, level, x % 2 == span.firstGreen);
+        span.dst[x] =
+            DENOISE_BfWeightedBlend(span.src[x], sums, level <= span.maxFloatLevel, filter);
+    }
 }
 
 template <class T>

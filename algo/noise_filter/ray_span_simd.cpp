@@ -1,5 +1,7 @@
-// The vector form of the ray filter, in signed lanes twice as wide as the samples. A span ends with
-// a block that overlaps the one before.
+// The vector form of the ray filter, in the narrowest signed lanes that hold its sums. A span ends
+// with a block that overlaps the one before.
+#include <limits>
+
 #include "ray_span.h"
 #include "runtime/simd_targets.h"
 
@@ -13,13 +15,11 @@ namespace pixtune::noise_filter::HWY_NAMESPACE {
 namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
+namespace simd = pixtune::HWY_NAMESPACE;
 
 using Words = hn::ScalableTag<int16_t>;
 using Ints = hn::ScalableTag<int32_t>;
 using Floats = hn::ScalableTag<float>;
-
-template <class T>
-using LanesFor = std::conditional_t<sizeof(T) == 1, Words, Ints>;
 
 // The same ray of every pixel in a block.
 template <class D>
@@ -27,11 +27,6 @@ struct Rays {
     hn::Vec<D> mean;
     hn::Vec<D> weight;
 };
-
-template <class T>
-HWY_INLINE auto LoadSamples(const T* samples) {
-    return hn::PromoteTo(LanesFor<T>(), hn::LoadU(hn::Rebind<T, LanesFor<T>>(), samples));
-}
 
 // An operation shorter than AbsDiff: in lanes this wide the difference cannot overflow.
 template <class V>
@@ -49,12 +44,12 @@ HWY_INLINE hn::Vec<Ints> Third(hn::Vec<Ints> sum) {
     return hn::BitCast(Ints(), hn::ShiftRight<kThirdShift>(product));
 }
 
-template <RayShape Shape, class T, class D = LanesFor<T>>
-HWY_INLINE Rays<D> Trace(const T* centre, ptrdiff_t step, hn::Vec<D> level, bool diagonal,
+template <RayShape Shape, class D, class T>
+HWY_INLINE Rays<D> Trace(D d, const T* centre, ptrdiff_t step, hn::Vec<D> level, bool diagonal,
                          hn::Mask<D> green) {
-    const auto own = LoadSamples(centre);
-    const auto first = LoadSamples(centre + step);
-    const auto second = LoadSamples(centre + 2 * step);
+    const auto own = simd::LoadWidened(d, centre);
+    const auto first = simd::LoadWidened(d, centre + step);
+    const auto second = simd::LoadWidened(d, centre + 2 * step);
     hn::Vec<D> mean;
     hn::Vec<D> spread;
     if constexpr (Shape == RayShape::kLine) {
@@ -62,17 +57,18 @@ HWY_INLINE Rays<D> Trace(const T* centre, ptrdiff_t step, hn::Vec<D> level, bool
         spread =
             hn::Add(hn::Add(Distance(own, mean), Distance(first, mean)), Distance(second, mean));
     } else {
-        const auto third = LoadSamples(centre + 3 * step);
-        auto others = hn::Add(LoadSamples(centre - 2 * step), LoadSamples(centre + 4 * step));
+        const auto third = simd::LoadWidened(d, centre + 3 * step);
+        auto others = hn::Add(simd::LoadWidened(d, centre - 2 * step),
+                              simd::LoadWidened(d, centre + 4 * step));
         if (diagonal) others = hn::IfThenElse(green, hn::Add(first, third), others);
         mean = hn::ShiftRight<2>(hn::Add(hn::Add(own, second), others));
         spread = hn::Add(Distance(own, second), Distance(first, third));
     }
-    return {mean, hn::Max(hn::Sub(level, spread), hn::Zero(D()))};
+    return {mean, hn::Max(hn::Sub(level, spread), hn::Zero(d))};
 }
 
 HWY_INLINE hn::Vec<Ints> FloatQuotient(hn::Vec<Floats> dividend, hn::Vec<Ints> divisor) {
-    return hn::ConvertTo(Ints(), hn::Div(dividend, hn::ConvertTo(Floats(), divisor)));
+    return simd::TruncateToInt(hn::Div(dividend, hn::ConvertTo(Floats(), divisor)));
 }
 
 HWY_INLINE hn::Vec<Ints> FloatQuotient(hn::Vec<Ints> dividend, hn::Vec<Ints> divisor) {
@@ -90,12 +86,17 @@ HWY_INLINE hn::Vec<Floats> RoughProduct(Rays<Ints> rays) {
     return hn::Mul(hn::ConvertTo(Floats(), rays.mean), hn::ConvertTo(Floats(), rays.weight));
 }
 
+// The largest level at which the weighted sum of any samples of type T fits 32-bit lanes.
+template <class T>
+constexpr int64_t kMaxUnwrappedLevel = INT32_MAX / kRayCount / std::numeric_limits<T>::max();
+
 // Three ways to form the weighted mean, each good for levels of up to its kMaxLevel. They take the
 // rays in pairs, and their result means nothing in a lane without weight.
 
 // For 8-bit samples. The weights add up in unsigned 16 bits, and the weighted sum stays below 2^24,
 // where the float quotient is also the integer one.
 struct ByteMean {
+    using Lanes = Words;
     static constexpr int64_t kMaxLevel = UINT16_MAX / kRayCount;
 
     hn::Vec<Words> weights;
@@ -111,7 +112,8 @@ struct ByteMean {
                                     hn::InterleaveUpper(d, a.weight, b.weight));
     }
 
-    [[nodiscard]] HWY_INLINE hn::Vec<Words> Result(int /*maxSample*/) const {
+    [[nodiscard]] HWY_INLINE hn::Vec<Words> Result(hn::Mask<Words> /*inFloat*/,
+                                                   int /*maxSample*/) const {
         const auto zero = hn::Zero(Words());
         return hn::ReorderDemote2To(Words(),
                                     FloatQuotient(lowerSums, hn::ZipLower(Ints(), weights, zero)),
@@ -119,9 +121,10 @@ struct ByteMean {
     }
 };
 
-// For 16-bit samples in the float columns. The weighted sum must fit its lanes.
+// For 16-bit samples that all take the float quotient.
 struct FloatMean {
-    static constexpr int64_t kMaxLevel = INT32_MAX / kRayCount / UINT16_MAX;
+    using Lanes = Ints;
+    static constexpr int64_t kMaxLevel = kMaxUnwrappedLevel<uint16_t>;
 
     hn::Vec<Ints> weights;
     hn::Vec<Ints> sums;
@@ -131,15 +134,16 @@ struct FloatMean {
         sums = hn::Add(sums, hn::Add(hn::Mul(a.mean, a.weight), hn::Mul(b.mean, b.weight)));
     }
 
-    [[nodiscard]] HWY_INLINE hn::Vec<Ints> Result(int /*maxSample*/) const {
+    [[nodiscard]] HWY_INLINE hn::Vec<Ints> Result(hn::Mask<Ints> /*inFloat*/,
+                                                  int /*maxSample*/) const {
         return FloatQuotient(sums, weights);
     }
 };
 
-// For 16-bit samples elsewhere. The weighted sum may wrap, so it is also kept as a float. That
-// gives the quotient to within one, and the remainder, which is small enough to survive the wrap,
-// corrects it.
-struct IntegerMean : FloatMean {
+// For the rest. Where a pixel takes the integer quotient its weighted sum may wrap, so the sum is
+// also kept as a float. That gives the quotient to within one, and the remainder, which is small
+// enough to survive the wrap, corrects it.
+struct MixedMean : FloatMean {
     static constexpr int64_t kMaxLevel = INT32_MAX / kRayCount / 2;
 
     hn::Vec<Floats> roughSums;
@@ -149,42 +153,43 @@ struct IntegerMean : FloatMean {
         roughSums = hn::Add(roughSums, hn::Add(RoughProduct(a), RoughProduct(b)));
     }
 
-    [[nodiscard]] HWY_INLINE hn::Vec<Ints> Result(int maxSample) const {
+    [[nodiscard]] HWY_INLINE hn::Vec<Ints> Result(hn::Mask<Ints> inFloat, int maxSample) const {
         const auto rough = FloatQuotient(roughSums, weights);
         const auto remainder = hn::Sub(sums, hn::Mul(rough, weights));
         const auto correction = hn::IfThenElse(hn::Lt(remainder, weights),
                                                hn::BroadcastSignBit(remainder), hn::Set(Ints(), 1));
-        return hn::Min(hn::Add(rough, correction), hn::Set(Ints(), maxSample));
+        return hn::IfThenElse(inFloat, FloatQuotient(sums, weights),
+                              hn::Min(hn::Add(rough, correction), hn::Set(Ints(), maxSample)));
     }
 };
 
-template <RayShape Shape, class Mean, class T, class D = LanesFor<T>>
-HWY_INLINE hn::Vec<D> FilterBlock(const T* centre, ptrdiff_t stride, hn::Vec<D> level,
-                                  hn::Mask<D> green, int strength, int maxSample) {
-    const D d;
+template <RayShape Shape, class Mean, class T, class D = typename Mean::Lanes>
+HWY_INLINE Mean WeighRays(const T* centre, ptrdiff_t stride, hn::Vec<D> level, hn::Mask<D> green) {
     const auto steps = RaySteps(stride);
     Mean mean{};
     HWY_UNROLL(4)
     for (int k = 0; k < kRayCount / 2; ++k) {
-        mean.Add(Trace<Shape>(centre, steps[k], level, IsDiagonal(k), green),
-                 Trace<Shape>(centre, -steps[k], level, IsDiagonal(k), green));
+        mean.Add(Trace<Shape>(D(), centre, steps[k], level, IsDiagonal(k), green),
+                 Trace<Shape>(D(), centre, -steps[k], level, IsDiagonal(k), green));
     }
+    return mean;
+}
 
-    // Blending the change, not the two values, keeps the product inside signed lanes.
-    const auto own = LoadSamples(centre);
-    const auto change =
-        hn::IfThenZeroElse(hn::Eq(mean.weights, hn::Zero(d)), hn::Sub(mean.Result(maxSample), own));
-    const auto share = hn::Add(hn::Mul(change, hn::Set(d, strength)), hn::Set(d, kUnit / 2));
+// Blending the change, not the two values, keeps the product inside signed lanes.
+template <class D, class V>
+HWY_INLINE V Blend(D d, V own, V target, int strength, int maxSample) {
+    const V share =
+        hn::Add(hn::Mul(hn::Sub(target, own), hn::Set(d, strength)), hn::Set(d, kUnit / 2));
     return hn::Min(hn::Add(own, hn::ShiftRight<kUnitShift>(share)), hn::Set(d, maxSample));
 }
 
 template <RayShape Shape, class Mean, class T>
 void FilterBlocks(RaySpan<T> span, const RayFilter& filter) {
-    const LanesFor<T> d;
-    const hn::Rebind<T, decltype(d)> samples;
+    const typename Mean::Lanes d;
     const int lanes = hn::Lanes(d);
     const int strength = filter.strength;
     const int maxSample = MaxSample(filter.depth);
+    const auto floatLevelEnd = hn::Set(d, std::min(span.maxFloatLevel, Mean::kMaxLevel) + 1);
 
     hn::TFromD<decltype(d)> levels[kMaxSpan];
     filter.levels.LookUp(span.boxMeans, span.count, levels);
@@ -193,28 +198,35 @@ void FilterBlocks(RaySpan<T> span, const RayFilter& filter) {
     for (int x = 0; x < span.count; x += lanes) {
         x = std::min(x, span.count - lanes);
         const auto green = hn::Eq(laneParity, hn::Set(d, (span.firstGreen ^ x) & 1));
-        const auto result = FilterBlock<Shape, Mean>(
-            span.src + x, span.stride, hn::LoadU(d, levels + x), green, strength, maxSample);
-        hn::StoreU(hn::DemoteTo(samples, result), samples, span.dst + x);
+        const auto level = hn::LoadU(d, levels + x);
+        const Mean mean = WeighRays<Shape, Mean>(span.src + x, span.stride, level, green);
+        const auto own = simd::LoadWidened(d, span.src + x);
+        const auto target = hn::IfThenElse(hn::Eq(mean.weights, hn::Zero(d)), own,
+                                           mean.Result(hn::Lt(level, floatLevelEnd), maxSample));
+        simd::StoreNarrowed(Blend(d, own, target, strength, maxSample), span.dst + x);
     }
+}
+
+template <class Mean, class T>
+bool Serves(const RaySpan<T>& span, const RayFilter& filter) {
+    const int lanes = hn::Lanes(typename Mean::Lanes());
+    return span.count >= lanes && filter.levels.Max() <= Mean::kMaxLevel;
 }
 
 }  // namespace
 
-// Short spans, and levels whose sums the lanes cannot hold, are left to the portable form.
+// Short spans, and levels beyond the whole range of the samples, may be left to the portable form.
 template <RayShape Shape, class T>
 void FilterSpan(const RaySpan<T>& span, const RayFilter& filter) {
-    const int64_t maxLevel = filter.levels.Max();
-    if (span.count >= static_cast<int>(hn::Lanes(LanesFor<T>()))) {
-        if constexpr (sizeof(T) == 1) {
-            if (maxLevel <= ByteMean::kMaxLevel) return FilterBlocks<Shape, ByteMean>(span, filter);
-        } else if (!span.inFloatColumns) {
-            if (maxLevel <= IntegerMean::kMaxLevel) {
-                return FilterBlocks<Shape, IntegerMean>(span, filter);
-            }
-        } else if (maxLevel <= std::min(FloatMean::kMaxLevel, filter.maxFloatLevel)) {
-            return FilterBlocks<Shape, FloatMean>(span, filter);
-        }
+    if constexpr (sizeof(T) == 1) {
+        if (Serves<ByteMean>(span, filter)) return FilterBlocks<Shape, ByteMean>(span, filter);
+    } else if (Serves<FloatMean>(span, filter) && filter.levels.Max() <= span.maxFloatLevel) {
+        return FilterBlocks<Shape, FloatMean>(span, filter);
+    }
+    const bool floatSumsFit =
+        std::min(filter.levels.Max(), span.maxFloatLevel) <= kMaxUnwrappedLevel<T>;
+    if (Serves<MixedMean>(span, filter) && floatSumsFit) {
+        return FilterBlocks<Shape, MixedMean>(span, filter);
     }
     noise_filter::FilterSpan<Shape>(span, filter);
 }

@@ -122,17 +122,18 @@ void ExpectPathsAgree(int depth, int low, int high, std::initializer_list<int> l
             SCOPED_TRACE(testing::Message() << "samples to " << high << ", level " << level);
             ExpectPathsAgree(image, {Levels(level, -level / 400), depth, kUnit, 0});
             ExpectPathsAgree(image, {Levels(level), depth, 77, width * 2 / 3});
+            ExpectPathsAgree(image, {Levels(level, -level / 400), depth, kUnit, width, 4096});
         }
     }
 }
 
 TEST(RayFilter, GivesTheSameSamplesOnEveryPath) {
-    ExpectPathsAgree<uint8_t>(8, 0, 255, {0, 150, 800, 8191, 8192});
+    ExpectPathsAgree<uint8_t>(8, 0, 255, {0, 150, 800, 8191, 8192, 2'000'000});
     ExpectPathsAgree<uint8_t>(8, 0, 3, {2, 8191});
-    ExpectPathsAgree<uint8_t>(8, 252, 255, {4, 8191});
+    ExpectPathsAgree<uint8_t>(8, 252, 255, {4, 8191, 32'767});
     ExpectPathsAgree<uint16_t>(12, 0, 4095, {0, 2000, 32'767});
     ExpectPathsAgree<uint16_t>(10, 900, 1200, {400});
-    ExpectPathsAgree<uint16_t>(16, 0, 65'535, {4096, 60'000, INT32_MAX / 16});
+    ExpectPathsAgree<uint16_t>(16, 0, 65'535, {4096, 6000, 60'000, INT32_MAX / 16});
     ExpectPathsAgree<uint16_t>(16, 65'530, 65'535, {5, 4096, 4097, INT32_MAX / 16});
 }
 

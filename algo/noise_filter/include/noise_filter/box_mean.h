@@ -19,8 +19,8 @@ uint64_t DENOISE_BoxMean8SingleMemSize(int64_t width);
 uint64_t DENOISE_BoxMean16MemSize(int64_t width, int threads);
 
 // The mean at every pixel of a plane of at least 2 x 2. No border is read: the plane is mirrored,
-// with its edge samples repeated. The division by 25 is a multiplication by 41 / 1024, except in
-// 8-bit planes of up to 8 columns, where it is exact.
+// with its edge samples repeated. The division by 25 is a multiplication by 41 / 1024, except that
+// DENOISE_BoxMean8 divides exactly in planes of up to 8 columns.
 void DENOISE_BoxMean8(const Workers& workers, Plane<const uint8_t> src, Plane<uint8_t> dst,
                       MemoryBlock scratch);
 void DENOISE_BoxMean8Single(Plane<const uint8_t> src, Plane<uint8_t> dst, MemoryBlock scratch);

@@ -38,7 +38,9 @@ public:
 
     // The level at each of `count` box means. A `Level` must hold Max().
     template <class T, class Level>
-    void LookUp(const T* means, int count, Level* levels) const;
+    void LookUp(const T* means, int count, Level* levels) const {
+        for (int x = 0; x < count; ++x) levels[x] = static_cast<Level>(levels_[means[x]]);
+    }
 
 private:
     NoiseLevels(NoiseCurve curve, int noiseCorrect, int64_t limit);
