@@ -12,7 +12,7 @@ namespace {
 using noise_filter::kUnit;
 using noise_filter::kWindowRadius;
 
-float NoiseLevelAt(const float* centre, ptrdiff_t stride, const ChannelFilter& filter) {
+float DENOISE_LocalSigmaF32(const float* centre, ptrdiff_t stride, const ChannelFilter& filter) {
     float sum = 0;
     for (int dy = -kWindowRadius; dy <= kWindowRadius; ++dy) {
         for (int dx = -kWindowRadius; dx <= kWindowRadius; ++dx) sum += centre[dy * stride + dx];
@@ -21,8 +21,14 @@ float NoiseLevelAt(const float* centre, ptrdiff_t stride, const ChannelFilter& f
     return filter.levels[ClampSample<int>(index, noise_filter::kCurvePoints - 1)];
 }
 
+// Moves a value towards the weighted mean of its rays, if they have any weight.
+float DENOISE_BfWeightedBlendF32(float own, float weightedMeans, float weights, float strength) {
+    const float target = weights < kMinWeight ? own : std::floor(weightedMeans / weights);
+    return (strength * target + (kUnit - strength) * own) / kUnit;
+}
+
 float FilterPixel(const float* centre, ptrdiff_t stride, const ChannelFilter& filter) {
-    const float level = NoiseLevelAt(centre, stride, filter);
+    const float level = DENOISE_LocalSigmaF32(centre, stride, filter);
     const float own = *centre;
     float weights = 0;
     float weightedMeans = 0;
@@ -35,8 +41,7 @@ float FilterPixel(const float* centre, ptrdiff_t stride, const ChannelFilter& fi
         weights += weight;
         weightedMeans += mean * weight;
     }
-    const float target = weights < kMinWeight ? own : std::floor(weightedMeans / weights);
-    return (filter.strength * target + (kUnit - filter.strength) * own) / kUnit;
+    return DENOISE_BfWeightedBlendF32(own, weightedMeans, weights, filter.strength);
 }
 
 }  // namespace

@@ -15,14 +15,18 @@ namespace pixtune::denoise::HWY_NAMESPACE {
 namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
+namespace simd = pixtune::HWY_NAMESPACE;
 using noise_filter::kUnit;
 using noise_filter::kWindowRadius;
 
 using Floats = hn::ScalableTag<float>;
+using Ints = hn::ScalableTag<int32_t>;
 using Vector = hn::Vec<Floats>;
 
-HWY_INLINE Vector NoiseLevelsAt(const float* centre, ptrdiff_t stride,
-                                const ChannelFilter& filter) {
+// The most pixels whose noise levels wait on the stack.
+constexpr int kMaxSpan = 512;
+
+HWY_INLINE hn::Vec<Ints> CurveIndexes(const float* centre, ptrdiff_t stride, float curveOffset) {
     const Floats d;
     Vector sum = hn::Zero(d);
     for (int dy = -kWindowRadius; dy <= kWindowRadius; ++dy) {
@@ -31,11 +35,9 @@ HWY_INLINE Vector NoiseLevelsAt(const float* centre, ptrdiff_t stride,
         }
     }
     const Vector mean = hn::Div(sum, hn::Set(d, noise_filter::kWindowArea));
-    const Vector index = hn::Add(hn::Add(mean, hn::Set(d, filter.curveOffset)), hn::Set(d, 0.5F));
-    const Vector limited =
-        hn::Clamp(index, hn::Zero(d), hn::Set(d, noise_filter::kCurvePoints - 1));
-    return hn::GatherIndex(d, filter.levels.data(),
-                           hn::ConvertTo(hn::RebindToSigned<Floats>(), limited));
+    const Vector index = hn::Add(hn::Add(mean, hn::Set(d, curveOffset)), hn::Set(d, 0.5F));
+    return simd::TruncateToInt(
+        hn::Clamp(index, hn::Zero(d), hn::Set(d, noise_filter::kCurvePoints - 1)));
 }
 
 HWY_INLINE Vector FilterBlock(const float* centre, ptrdiff_t stride, Vector level, float strength) {
@@ -60,17 +62,37 @@ HWY_INLINE Vector FilterBlock(const float* centre, ptrdiff_t stride, Vector leve
     return hn::Mul(blend, hn::Set(d, 1.0F / kUnit));
 }
 
+// A loop for each step. As one, they would make a chain of dependent operations too long for the
+// processor to overlap with that of the next block.
+void FilterSpan(const float* src, ptrdiff_t stride, int count, const ChannelFilter& filter,
+                float* dst) {
+    const Floats d;
+    const int lanes = hn::Lanes(d);
+    int32_t indexes[kMaxSpan];
+    for (int x = 0; x < count; x += lanes) {
+        x = std::min(x, count - lanes);
+        hn::StoreU(CurveIndexes(src + x, stride, filter.curveOffset), Ints(), indexes + x);
+    }
+
+    float levels[kMaxSpan];
+    for (int x = 0; x < count; ++x) levels[x] = filter.levels[indexes[x]];
+
+    for (int x = 0; x < count; x += lanes) {
+        x = std::min(x, count - lanes);
+        hn::StoreU(FilterBlock(src + x, stride, hn::LoadU(d, levels + x), filter.strength), d,
+                   dst + x);
+    }
+}
+
 }  // namespace
 
 void FilterChannel(Plane<const float> src, Plane<float> dst, const ChannelFilter& filter) {
-    const Floats d;
-    const int lanes = hn::Lanes(d);
+    const int lanes = hn::Lanes(Floats());
     for (int y = 0; y < src.height; ++y) {
-        for (int x = 0; x < src.width; x += lanes) {
+        for (int x = 0; x < src.width; x += kMaxSpan) {
             x = std::min(x, src.width - lanes);
-            const float* centre = src.Pixel(x, y);
-            const Vector level = NoiseLevelsAt(centre, src.stride, filter);
-            hn::StoreU(FilterBlock(centre, src.stride, level, filter.strength), d, dst.Pixel(x, y));
+            FilterSpan(src.Pixel(x, y), src.stride, std::min(kMaxSpan, src.width - x), filter,
+                       dst.Pixel(x, y));
         }
     }
 }

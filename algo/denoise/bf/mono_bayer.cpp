@@ -16,7 +16,11 @@ template <class T>
 Plane<const T> MirroredSource(const DenoiseJob& job, int border) {
     MemoryPlan plan(job.scratch);
     const Plane<T> padded = TakePadded<T>(plan, job.source.Size(), border);
-    PadImage(job.Source<T>(), padded);
+    if constexpr (sizeof(T) == 1) {
+        DENOISE_PadImage8(job.Source<T>(), padded);
+    } else {
+        DENOISE_PadImage16(job.Source<T>(), padded);
+    }
     return padded.Inset(border);
 }
 
@@ -38,7 +42,7 @@ int FirstGreen(KRAISP_DATA_TYPE type, int y) {
 }
 
 template <class T>
-void FilterBayer(const DenoiseJob& job, const Workers& workers, const RayFilter& filter) {
+void DENOISE_BfBayerFilter(const DenoiseJob& job, const Workers& workers, const RayFilter& filter) {
     const Plane<const T> src = MirroredSource<T>(job, noise_filter::kBayerRayBorder);
     const Plane<T> dst = job.Destination<T>();
     ForRows(workers, src.height, [&](int first, int count, int /*worker*/) {
@@ -74,7 +78,7 @@ void FilterMonoSse42(const DenoiseJob& job, const DenoiseBfParam& param) {
 
 template <class T>
 void FilterBayerOnPool(const DenoiseJob& job, const DenoiseBfBayerParam& param) {
-    FilterBayer<T>(
+    DENOISE_BfBayerFilter<T>(
         job, job.workers,
         WholeMultipleFilter(job, param.nNoiseCorrect, param.nStrength, job.source.nWidth));
 }
@@ -105,7 +109,8 @@ void DENOISE_BfBayer8(const DenoiseJob& job, const DenoiseBfBayerParam& param) {
 
 void DENOISE_BfBayerHiBit(const DenoiseJob& job, const DenoiseBfBayerParam& param) {
     if (job.depth < 16) return FilterBayerOnPool<uint16_t>(job, param);
-    FilterBayer<uint16_t>(job, Workers(), ScaledFilter(job, param.nNoiseCorrect, param.nStrength));
+    DENOISE_BfBayerFilter<uint16_t>(job, Workers(),
+                                    ScaledFilter(job, param.nNoiseCorrect, param.nStrength));
 }
 
 }  // namespace pixtune::denoise

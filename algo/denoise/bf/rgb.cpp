@@ -12,7 +12,7 @@ namespace {
 using noise_filter::kRayBorder;
 
 // A strip's floats stay in the cache from one conversion to the other.
-constexpr int kStripRows = 32;
+constexpr int kStripRows = 16;
 
 ChannelFilter MakeChannelFilter(const DenoiseJob& job, const DenoiseBfParam& param, int channel) {
     const bool luma = channel == 0;
@@ -58,22 +58,26 @@ void FilterStrips(const DenoiseJob& job, const DenoiseBfParam& param, const BfRg
     }
 }
 
+// The padded planes lie one after the other in `memory`.
+ColorPlanes<const uint8_t> DENOISE_PadPlanes8(const ColorPlanes<const uint8_t>& src,
+                                              uint8_t* memory, KRAISP_SIZE paddedSize) {
+    ColorPlanes<const uint8_t> padded;
+    for (int c = 0; c < kColorChannels; ++c) {
+        const auto plane = Plane<uint8_t>::Dense(memory, paddedSize);
+        DENOISE_PadImage8(src[c], plane);
+        padded[c] = plane;
+        memory = plane.Row(plane.height);
+    }
+    return padded;
+}
+
 }  // namespace
 
 void DENOISE_BfRgbPlanar(const DenoiseJob& job, const DenoiseBfParam& param) {
     MemoryPlan plan(job.scratch);
     const BfRgbScratch scratch = DENOISE_BfMonoRgbLayout(plan, job.source.Size());
-    const KRAISP_SIZE paddedSize = scratch.channels[0].Size();
-    const ColorPlanes<const uint8_t> src = ColorPlanesOf<const uint8_t>(job.source);
-
-    ColorPlanes<const uint8_t> padded;
-    uint8_t* next = scratch.padded;
-    for (int c = 0; c < kColorChannels; ++c) {
-        const auto plane = Plane<uint8_t>::Dense(next, paddedSize);
-        DENOISE_PadImage8(src[c], plane);
-        padded[c] = plane;
-        next = plane.Row(plane.height);
-    }
+    const auto padded = DENOISE_PadPlanes8(ColorPlanesOf<const uint8_t>(job.source), scratch.padded,
+                                           scratch.channels[0].Size());
     FilterStrips(job, param, scratch, padded, ColorPlanesOf<uint8_t>(job.destination));
 }
 

@@ -34,7 +34,7 @@ TEST(BfChannel, GivesTheSameFloatsOnEveryPath) {
     ChannelFilter filter{.curveOffset = 127.5F, .strength = 101};
     for (int i = 0; i < 256; ++i) filter.levels[i] = static_cast<float>(i * 7 % 40);
 
-    for (const int width : {8, 9, 15, 16, 17, 100}) {
+    for (const int width : {8, 9, 15, 16, 17, 515}) {
         for (const int mean : {-130, 0, 127}) {
             const auto padded = Image<float>::Random(width + 4, 20, 3 * mean - 40, 3 * mean + 40);
             for (float& value : padded.Samples()) value *= 0.3333F;
