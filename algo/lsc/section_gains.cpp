@@ -59,11 +59,8 @@ Levels BrightestLevels(const SectionTables& tables) {
 
 // Both greens take the higher of their two levels.
 Levels EqualiseGreens(Levels levels, KRAISP_DATA_TYPE bayerType) {
-    // The types of every depth come in the order GR, RG, BG, GB.
-    const int order = kBayerGr10 + (bayerType - kBayerGr10) % kPhases;
-    const int greenColumn = order == kBayerGr10 || order == kBayerGb10 ? 0 : 1;
-    int& upper = levels[PhaseAt(greenColumn, 0)];
-    int& lower = levels[PhaseAt(greenColumn + 1, 1)];
+    int& upper = levels[PhaseAt(FirstGreenColumn(bayerType, 0), 0)];
+    int& lower = levels[PhaseAt(FirstGreenColumn(bayerType, 1), 1)];
     upper = lower = std::max(upper, lower);
     return levels;
 }

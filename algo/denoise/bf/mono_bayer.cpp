@@ -33,21 +33,13 @@ void FilterMono(const DenoiseJob& job, const Workers& workers, const RayFilter& 
     });
 }
 
-// The column of the first green sample in row `y`.
-int FirstGreen(KRAISP_DATA_TYPE type, int y) {
-    constexpr int kPhases = 4;
-    const int phase = kBayerGr10 + (type - kBayerGr10) % kPhases;
-    const bool startsGreen = phase == kBayerGr10 || phase == kBayerGb10;
-    return (startsGreen ? y : y + 1) % 2;
-}
-
 template <class T>
 void DENOISE_BfBayerFilter(const DenoiseJob& job, const Workers& workers, const RayFilter& filter) {
     const Plane<const T> src = MirroredSource<T>(job, noise_filter::kBayerRayBorder);
     const Plane<T> dst = job.Destination<T>();
     ForRows(workers, src.height, [&](int first, int count, int /*worker*/) {
         noise_filter::FilterBayerRays(src.Rows(first, count), dst.Rows(first, count),
-                                      FirstGreen(job.source.enDataType, first), filter);
+                                      FirstGreenColumn(job.source.enDataType, first), filter);
     });
 }
 

@@ -59,4 +59,12 @@ struct DataTypeInfo {
 
 DataTypeInfo DescribeDataType(KRAISP_DATA_TYPE type);
 
+// The column, 0 or 1, of the first green sample in row `y` of a mosaic.
+constexpr int FirstGreenColumn(KRAISP_DATA_TYPE bayerType, int y) {
+    constexpr int kTypesOfADepth = 4;
+    const int order = kBayerGr10 + (bayerType - kBayerGr10) % kTypesOfADepth;
+    const bool startsGreen = order == kBayerGr10 || order == kBayerGb10;
+    return (startsGreen ? y : y + 1) % 2;
+}
+
 }  // namespace pixtune
