@@ -30,3 +30,8 @@ if(PIXTUNE_SANITIZE)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${PIXTUNE_SANITIZE})
 endif()
+
+if(PIXTUNE_BUILD_FUZZERS)
+    # Tracing every comparison of every pixel would make the kernels several times slower.
+    add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
+endif()

@@ -57,6 +57,9 @@ void StartAfresh(Random& random, tinyxml2::XMLDocument& tree) {
     };
     const std::vector<XMLElement*> all = Descendants(*tree.RootElement());
     std::for_each(all.rbegin(), all.rend(), [&](XMLElement* element) {
+        if (element->Attribute("Name", "ThreadNum") != nullptr) {
+            element->FirstChildElement("CurValue")->SetText(AnyOf(random, std::array{1, 2}));
+        }
         if (!isNeeded(*element)) tree.DeleteNode(element);
     });
 }

@@ -25,7 +25,7 @@ public:
 
     template <class T>
     T OneOf(std::initializer_list<T> values) {
-        return data_.PickValueInArray(values);
+        return std::data(values)[Between(0, static_cast<int32_t>(values.size()) - 1)];
     }
 
     // Usually within low..high, or one of `usual`; else just outside, extreme or anything.

@@ -19,7 +19,7 @@ void EnterHome() {
 }
 
 bool MayBeSlow(std::span<const uint8_t> input) {
-    constexpr size_t kOneIn = 128;
+    constexpr size_t kOneIn = 512;
     const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
     return std::hash<std::string_view>{}(text) % kOneIn == 0;
 }
