@@ -48,7 +48,8 @@ class Model {
 public:
     Model(const Options& options, CpuPath path, const Mosaic& mosaic)
         : options_(options), path_(path), size_(mosaic.Size()), p_(size_), g_(size_) {
-        p_.ForEach(0, [&](int x, int y) { p_(x, y) = std::min<int>(mosaic.At(x, y), max_); });
+        const int limit = options.phase == kPhaseRbgg ? UINT16_MAX : max_;
+        p_.ForEach(0, [&](int x, int y) { p_(x, y) = std::min<int>(mosaic.At(x, y), limit); });
         p_.Mirror();
         g_.ForEach(0,
                    [&](int x, int y) { g_(x, y) = Channel(x, y) == 1 ? p_(x, y) : Green(x, y); });
@@ -68,7 +69,7 @@ public:
     Picture Finish() {
         const int shift = options_.GetFormat().Shift();
         return Picture::Generate(size_.nWidth, size_.nHeight, [&](int x, int y, int c) {
-            return (c == 1 ? g_(x, y) : Clamp(RedOrBlue(x, y, c))) >> shift;
+            return (c == 1 ? g_(x, y) : RedOrBlue(x, y, c)) >> shift;
         });
     }
 
@@ -85,8 +86,8 @@ private:
 
     // `scale` is 2 for estimates that are carried doubled.
     [[nodiscard]] int Blend(int x, int e1, int q1, int e2, int q2, int scale) const {
-        q1 = std::max(q1, 1);
-        q2 = std::max(q2, 1);
+        q1 = std::clamp(q1, 1, 32);
+        q2 = std::clamp(q2, 1, 32);
         if (HasExactWeights(x)) {
             return FloorOf(e1 * q2 + e2 * q1 + scale * (q1 + q2) / 2, scale * (q1 + q2));
         }
@@ -116,7 +117,8 @@ private:
             LineTerm(x - 1, y, 0, 1) + 2 * LineTerm(x, y, 0, 1) + LineTerm(x + 1, y, 0, 1);
         const int corners =
             p_(x - 1, y - 1) + p_(x + 1, y - 1) + p_(x - 1, y + 1) + p_(x + 1, y + 1);
-        const int across = options_.phase == kPhaseRbgg ? corners >> 2 : GreenAlong(x, y, 1, 0);
+        const int across =
+            options_.phase == kPhaseRbgg ? Clamp(corners >> 2) : GreenAlong(x, y, 1, 0);
         return Choose(h >> (depth_ - 5), across, v >> (depth_ - 5), GreenAlong(x, y, 0, 1));
     }
 
@@ -137,13 +139,14 @@ private:
 
     int RedOrBlue(int x, int y, int c) {
         if (Channel(x, y) == c) return p_(x, y);
-        if (Channel(x + 1, y) == c) return ColorAlong(x, y, 1, 0);
-        if (Channel(x, y + 1) == c) return ColorAlong(x, y, 0, 1);
+        if (Channel(x + 1, y) == c) return Clamp(ColorAlong(x, y, 1, 0));
+        if (Channel(x, y + 1) == c) return Clamp(ColorAlong(x, y, 0, 1));
         const auto estimate = [&](int dx) {
             const int value = ColorAlong(x, y, dx, 1);
             return depth_ > 8 && HasExactWeights(x) ? Clamp(value) : value;
         };
-        return Choose(DiagonalCost(x, y, 1), estimate(1), DiagonalCost(x, y, -1), estimate(-1));
+        return Clamp(
+            Choose(DiagonalCost(x, y, 1), estimate(1), DiagonalCost(x, y, -1), estimate(-1)));
     }
 
     template <class NewGreen>

@@ -51,7 +51,7 @@ void ExpectCellMeans(int depth, int largestSample) {
         const auto pair = [&](int row) {
             return full.At(2 * x, row, c) + full.At(2 * x + 1, row, c);
         };
-        return (pair(2 * y) + pair(2 * y + 1)) >> (2 + depth - 8);
+        return std::min((pair(2 * y) + pair(2 * y + 1)) / 4, MaxSample(depth)) >> (depth - 8);
     });
     EXPECT_TRUE(test::SameSamples(PlaneOf<uint8_t, 3>(destination), expected.View()));
 }

@@ -88,9 +88,12 @@ private:
 
     static int RoundedShift(int value, int bits) { return (value + (1 << (bits - 1))) >> bits; }
 
+    // Only samples above the maximum of their depth give a gradient beyond the table.
+    static int Level(int gradient) { return std::min(gradient, kGradientLevels - 1); }
+
     // Trusts the side with the smaller gradient. The estimates carry `extraBits` of fraction.
     static int Blend(Side<int> a, Side<int> b, int extraBits) {
-        const int weight = CfaBlendWeights[a.gradient][b.gradient];
+        const int weight = CfaBlendWeights[Level(a.gradient)][Level(b.gradient)];
         return RoundedShift(a.estimate * weight + b.estimate * (kFullWeight - weight),
                             kWeightBits + extraBits);
     }

@@ -7,6 +7,10 @@
 namespace pixtune::cfa {
 namespace {
 
+// Within the top row of a cell.
+constexpr int kRedColumn = 0;
+constexpr int kBlueColumn = 1;
+
 // A red or blue site has no green beside it, so the four at its corners stand in for them.
 template <class T>
 void CFA_Phase4Green(const RowFrame& frame, int y, const T* mosaic, T* green) {
@@ -15,11 +19,12 @@ void CFA_Phase4Green(const RowFrame& frame, int y, const T* mosaic, T* green) {
         return;
     }
     const SiteRules<T> rules(frame.stride, frame.DepthOf<T>());
+    const int max = MaxSample(frame.DepthOf<T>());
     const T* above = mosaic - frame.stride;
     const T* below = mosaic + frame.stride;
     for (int x = 0; x < frame.width; ++x) {
         const int corners = (above[x - 1] + above[x + 1] + below[x - 1] + below[x + 1]) >> 2;
-        green[x] = rules.Green(mosaic + x, corners);
+        green[x] = rules.Green(mosaic + x, std::min(corners, max));
     }
 }
 
@@ -37,30 +42,35 @@ void CFA_Phase4RedBlue(const RowFrame& frame, int y, GreenAndMosaic<const T> in,
     }
 }
 
+// What lies in `redColumn` is taken for red, and so goes to the first channel.
 template <class T>
 PipelineSteps<T> Phase4Steps(int redColumn, const GreenFilter<T>* filter) {
-    return {
-        {CFA_Phase4Green<T>, CFA_Phase4RedBlue<T>}, {.nRedRow = 0, .nRedCol = redColumn}, filter};
+    return {.kernels = {CFA_Phase4Green<T>, CFA_Phase4RedBlue<T>},
+            .cell = {.nRedRow = 0, .nRedCol = redColumn},
+            .filter = filter,
+            .overRange = OverRange::kKeep};
 }
 
+// A sample above `max` counts in full; only the mean is limited.
 template <class T>
-int CellMean(const T* top, const T* bottom, int x) {
-    return (top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1]) >> 2;
+int CellMean(const T* top, const T* bottom, int x, int max) {
+    return std::min((top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1]) >> 2, max);
 }
 
 template <class T>
 void HalfSize(const DemosaicJob& job, Plane<uint8_t, 3> output) {
+    const int max = job.format.Max();
     MemoryPlan plan(job.workBuffer);
-    RowPipeline<T> pipeline(plan, job, Phase4Steps<T>(0, nullptr), 0);
+    RowPipeline<T> pipeline(plan, job, Phase4Steps<T>(kRedColumn, nullptr), 0);
     for (int y = 0; y < output.height; ++y) {
         pipeline.Advance(2 * y);
         pipeline.Advance(2 * y + 1);
         const RgbRow<T> top = pipeline.Row(2 * y);
         const RgbRow<T> bottom = pipeline.Row(2 * y + 1);
         for (int x = 0; x < output.width; ++x) {
-            StorePixel<3>(CellMean(top.red, bottom.red, x), CellMean(top.green, bottom.green, x),
-                          CellMean(top.blue, bottom.blue, x), job.format.Shift(),
-                          output.Pixel(x, y));
+            StorePixel<3>(
+                CellMean(top.red, bottom.red, x, max), CellMean(top.green, bottom.green, x, max),
+                CellMean(top.blue, bottom.blue, x, max), job.format.Shift(), output.Pixel(x, y));
         }
     }
 }
@@ -72,7 +82,7 @@ constexpr auto& CFA_HalfSize12uToRgb8 = HalfSize<uint16_t>;
 
 void CFA_DemosaicNH8uToRgb8Phase4(const DemosaicJob& job) {
     const SmoothingFilter<uint8_t> smoothing(CpuPath::kPortable);
-    const int firstChannelColumn = job.format.blueFirst ? 1 : 0;
+    const int firstChannelColumn = job.format.blueFirst ? kBlueColumn : kRedColumn;
     RunPipeline<uint8_t, uint8_t>(job, CpuPath::kPortable,
                                   Phase4Steps(firstChannelColumn, smoothing.IfWanted(job)));
 }
