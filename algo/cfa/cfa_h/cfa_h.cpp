@@ -6,8 +6,8 @@
 
 #include "cfa_h/row_kernels.h"
 #include "pipeline/driver.h"
-#include "pipeline/smoothing_filter.h"
 #include "replicate.h"
+#include "smoothing/smoothing_filter.h"
 
 namespace pixtune::cfa {
 namespace {

@@ -14,6 +14,8 @@ void CFA_NhPassGreen(const RowFrame& frame, int y, const T* mosaic, T* green) {
         green[x] = rules.Green(mosaic + x);
 }
 
+// A row holds green and one colour; the other colour lies in the rows above and below. Seen from a
+// site of the row's colour it is at the corners, and from a green site straight up and down.
 template <class T>
 void CFA_NhPassRB(const RowFrame& frame, int y, GreenAndMosaic<const T> in, T* red, T* blue) {
     const SiteRules<T> rules(frame.stride, frame.DepthOf<T>());

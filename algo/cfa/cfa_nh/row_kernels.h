@@ -1,5 +1,4 @@
-// The two steps of CFA_NH, a row at a time: green first, then red and blue from their differences
-// to green. Every estimate picks the smoother of two directions and blends its two sides.
+// The two steps of CFA_NH, a row at a time: green first, then red and blue.
 #pragma once
 
 #include "job.h"

@@ -19,7 +19,8 @@ namespace simd = pixtune::HWY_NAMESPACE;
 // the last columns of a row, which round it to 32nds as the portable path does everywhere.
 enum class Weights { kExact, kTable };
 
-// The columns that take exact weights. The picture depends on this bound.
+// The columns that take exact weights: as many whole blocks as leave nearly a block to the table.
+// The picture depends on this bound.
 template <class T>
 int ExactColumns(int width) {
     constexpr int kFewestTableColumns = kBlockColumns<T> - 3;
@@ -40,23 +41,28 @@ HWY_INLINE Sites<uint16_t> RoundedDivide(Sites<uint16_t> a, Sites<uint16_t> b) {
     return simd::TruncateToInt(FloatQuotient(a + hn::ShiftRight<1>(b), b));
 }
 
-// The same for 16-bit lanes, and exact for either sign. Each is read as the top half of a 32-bit
-// lane, whose bottom half adds a quarter to the dividend: enough to send a tie upwards, too little
-// to turn any other quotient. Adding 1.5 * 2^23 then rounds the float into its own low bits.
+// The same for 16-bit lanes, and exact for either sign, since a tie of the diagonals averages 8-bit
+// estimates unclamped. The even lanes and the odd ones are each divided as 16.16 fixed point, with
+// a quarter added to the dividend: enough to send a half upwards, too little to turn any other
+// quotient.
 HWY_INLINE Sites<uint8_t> RoundedDivide(Sites<uint8_t> a, Sites<uint8_t> b) {
+    constexpr int kFractionBits = 16;
+    constexpr int kOne = 1 << kFractionBits;
+    const auto evenLanes = [](Sites<uint8_t> v) HWY_ATTR {
+        return hn::ShiftLeft<kFractionBits>(hn::BitCast(Ints(), v));
+    };
+    const auto oddLanes = [](Sites<uint8_t> v) HWY_ATTR {
+        return hn::BitCast(Ints(), v) & hn::Set(Ints(), ~(kOne - 1));
+    };
+    const auto quarter = hn::Set(Ints(), kOne / 4);
+    const auto even = simd::RoundToInt(FloatQuotient(evenLanes(a) | quarter, evenLanes(b)));
+    const auto odd = simd::RoundToInt(FloatQuotient(oddLanes(a) | quarter, oddLanes(b)));
+
     const SiteTag<uint8_t> d;
-    const auto rounder = hn::Set(Floats(), 0x1.8p23F);
-    const auto quarter = hn::Set(Ints(), 0x4000);
-    const auto topHalf = hn::Set(Ints(), -0x10000);
-    const auto even = FloatQuotient(hn::ShiftLeft<16>(hn::BitCast(Ints(), a)) | quarter,
-                                    hn::ShiftLeft<16>(hn::BitCast(Ints(), b)));
-    const auto odd = FloatQuotient(hn::BitCast(Ints(), hn::OddEven(a, hn::BitCast(d, quarter))),
-                                   hn::BitCast(Ints(), b) & topHalf);
-    return hn::OddEven(hn::BitCast(d, hn::ShiftLeft<16>(hn::BitCast(Ints(), odd + rounder))),
-                       hn::BitCast(d, even + rounder));
+    return hn::OddEven(hn::BitCast(d, hn::ShiftLeft<kFractionBits>(odd)), hn::BitCast(d, even));
 }
 
-// SiteRules, member for member, for the sites of one block.
+// SiteRules for the sites of one block. The rules are explained there; here, only what differs.
 template <class T, Weights kWeights>
 class BlockRules {
     using V = Sites<T>;
@@ -66,8 +72,8 @@ public:
         : stride_(frame.stride), max_(MaxSample(frame.DepthOf<T>())), shifts_(frame.DepthOf<T>()) {}
 
     HWY_INLINE V Green(const T* site) const {
-        return Smoother({GreenAlong(site, 1), AxisRoughness(site, 1, stride_)},
-                        {GreenAlong(site, stride_), AxisRoughness(site, stride_, 1)});
+        return PickSmoother({GreenAlong(site, 1), AxisRoughness(site, 1, stride_)},
+                            {GreenAlong(site, stride_), AxisRoughness(site, stride_, 1)});
     }
 
     HWY_INLINE V ColorAcross(GreenAndMosaic<const T> site) const {
@@ -83,9 +89,9 @@ public:
         if constexpr (sizeof(T) > 1 && kWeights == Weights::kExact) {
             falling.estimate = Clamp(falling.estimate);
             rising.estimate = Clamp(rising.estimate);
-            return Smoother(falling, rising);
+            return PickSmoother(falling, rising);
         } else {
-            return Clamp(Smoother(falling, rising));
+            return Clamp(PickSmoother(falling, rising));
         }
     }
 
@@ -98,6 +104,8 @@ private:
         return hn::ShiftRightSame(value + All(1 << (bits - 1)), bits);
     }
 
+    // A side weighs as much as the other side's gradient. An entry of CfaBlendWeights is computed,
+    // since SSE has no way to gather it.
     static HWY_INLINE V Blend(Side<V> a, Side<V> b, int extraBits) {
         const V weightA = hn::Max(b.gradient, All(1));
         const V weightB = hn::Max(a.gradient, All(1));
@@ -112,7 +120,7 @@ private:
     }
 
     // Both picks fall on the smoother direction, or on one each in a tie.
-    static HWY_INLINE V Smoother(Direction<V> a, Direction<V> b) {
+    static HWY_INLINE V PickSmoother(Direction<V> a, Direction<V> b) {
         const V preferA = hn::IfThenElse(b.roughness < a.roughness, b.estimate, a.estimate);
         const V preferB = hn::IfThenElse(a.roughness < b.roughness, a.estimate, b.estimate);
         return hn::ShiftRight<1>(preferA + preferB);

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "pipeline/steps.h"
 #include "runtime/arithmetic.h"
-#include "smoothing/green_smoothing.h"
 
 namespace pixtune::cfa {
 
@@ -31,7 +31,9 @@ inline constexpr auto CfaBlendWeights = [] {
     return weights;
 }();
 
-// How many low bits each kind of gradient loses.
+// How many low bits each kind of gradient loses: a few at 8 bits, and all that a depth has beyond.
+// A roughness is coarsened so that two directions that differ only by noise tie; the gradient of a
+// side, so that its whole range fits the table.
 struct GradientShifts {
     int axis;       // the roughness of a row or column
     int diagonal;   // the roughness of a diagonal
@@ -39,7 +41,10 @@ struct GradientShifts {
     int colorSide;  // the same for red and blue
 
     constexpr explicit GradientShifts(int depth)
-        : axis(depth - 5), diagonal(depth - 7), greenSide(depth - 4), colorSide(depth - 5) {}
+        : axis(3 + (depth - 8)),
+          diagonal(1 + (depth - 8)),
+          greenSide(4 + (depth - 8)),
+          colorSide(3 + (depth - 8)) {}
 };
 
 // What one neighbour suggests for a pixel, and how much the picture changes towards it.
@@ -67,8 +72,8 @@ public:
 
     // The same, given the estimate to take where the picture is smoother across than down.
     [[nodiscard]] T Green(const T* site, int estimateAcross) const {
-        return Smoother({estimateAcross, AxisRoughness(site, 1, stride_)},
-                        {GreenAlong(site, stride_), AxisRoughness(site, stride_, 1)});
+        return PickSmoother({estimateAcross, AxisRoughness(site, 1, stride_)},
+                            {GreenAlong(site, stride_), AxisRoughness(site, stride_, 1)});
     }
 
     // The colour that the mosaic holds left and right of a pixel, above and below it, or at its
@@ -80,7 +85,7 @@ public:
         return Clamp(ColorAlong(site, stride_));
     }
     [[nodiscard]] T ColorDiagonal(GreenAndMosaic<const T> site) const {
-        return Clamp(Smoother(Diagonal(site, stride_ + 1), Diagonal(site, stride_ - 1)));
+        return Clamp(PickSmoother(Diagonal(site, stride_ + 1), Diagonal(site, stride_ - 1)));
     }
 
 private:
@@ -98,7 +103,8 @@ private:
                             kWeightBits + extraBits);
     }
 
-    static int Smoother(Direction<int> a, Direction<int> b) {
+    // The estimate of the smoother direction, or the mean of both in a tie.
+    static int PickSmoother(Direction<int> a, Direction<int> b) {
         if (a.roughness == b.roughness) return (a.estimate + b.estimate) >> 1;
         return a.roughness < b.roughness ? a.estimate : b.estimate;
     }
@@ -121,7 +127,8 @@ private:
         return (2 * LineRoughness(site, step) + beside) >> shifts_.axis;
     }
 
-    // Each side suggests its green plus half the step in the site's colour, carried doubled.
+    // Each side suggests its green plus half the step in the site's colour, carried doubled. Its
+    // gradient is that step, and how far its green lies from the plain mean of the two suggestions.
     [[nodiscard]] int GreenAlong(const T* site, ptrdiff_t step) const {
         const auto colorStep = [&](ptrdiff_t to) { return site[0] - site[2 * to]; };
         const auto estimate = [&](ptrdiff_t to) { return 2 * site[to] + colorStep(to); };
@@ -143,6 +150,7 @@ private:
         return Blend(side(-step), side(step), 0);
     }
 
+    // Its roughness is that of the wanted colour at its two ends, and of the green along it.
     [[nodiscard]] Direction<int> Diagonal(GreenAndMosaic<const T> site, ptrdiff_t step) const {
         const int roughness =
             std::abs(site.mosaic[-step] - site.mosaic[step]) + (Variation(site.green, step) >> 1);

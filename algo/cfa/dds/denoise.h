@@ -5,7 +5,8 @@
 
 #include "dds/dds.h"
 #include "noise_filter/ray_filter.h"
-#include "pipeline/pipeline.h"
+#include "pipeline/steps.h"
+#include "smoothing/green_smoothing.h"
 
 namespace pixtune::cfa {
 

@@ -2,7 +2,7 @@
 
 #include "cfa_nh/site_rules.h"
 #include "pipeline/driver.h"
-#include "pipeline/smoothing_filter.h"
+#include "smoothing/smoothing_filter.h"
 
 namespace pixtune::cfa {
 namespace {

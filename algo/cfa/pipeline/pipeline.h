@@ -2,8 +2,9 @@
 // runs just far enough ahead of the next, so a band of any height works in a few rows that stay in
 // the cache.
 //
-// Rows above and below the image come from the mirrored mosaic. The kernels treat up and down
-// alike, so the green that they give there is the mirror image of the green inside.
+// Outside the image, the mosaic and the green are the mirror images of those inside. To the left
+// and right the green is copied. Above and below it is interpolated from the mirrored mosaic, which
+// comes to the same because every green kernel treats up and down alike.
 #pragma once
 
 #include "job.h"
@@ -24,8 +25,8 @@ public:
           steps_(steps),
           mosaic_(plan, source_.width, FirstGreenRow(firstRow) - kRowBorder),
           green_(plan, source_.width, FirstGreenRow(firstRow)),
-          filteredMosaic_(plan, source_.width, firstRow - 1),
-          filteredGreen_(plan, source_.width, firstRow - 1),
+          filteredMosaic_(plan, source_.width, firstRow - kColorReach),
+          filteredGreen_(plan, source_.width, firstRow - kColorReach),
           red_(TakeRows<T>(plan, source_.width, 2)),
           blue_(TakeRows<T>(plan, source_.width, 2)),
           frame_{source_.width, source_.height, mosaic_.Stride(), job.format.depth, steps.cell} {}
@@ -33,9 +34,9 @@ public:
     // Computes row y, which is the first row or follows the last one computed.
     void Advance(int y) {
         if (steps_.filter != nullptr) {
-            FilterThrough(y + 1);
+            FilterThrough(y + kColorReach);
         } else {
-            InterpolateGreenThrough(y + 1);
+            InterpolateGreenThrough(y + kColorReach);
         }
         steps_.kernels.color(frame_, y, ColorInput(y), red_.Row(y & 1), blue_.Row(y & 1));
     }
@@ -47,7 +48,7 @@ public:
 
 private:
     [[nodiscard]] int FirstGreenRow(int firstRow) const {
-        return firstRow - 1 - (steps_.filter != nullptr ? kRowBorder : 0);
+        return firstRow - kColorReach - (steps_.filter != nullptr ? kRowBorder : 0);
     }
 
     [[nodiscard]] GreenAndMosaic<const T> ColorInput(int y) const {
@@ -85,7 +86,7 @@ private:
     RollingRows<T> green_;
     RollingRows<T> filteredMosaic_;
     RollingRows<T> filteredGreen_;
-    Plane<T> red_;
+    Plane<T> red_;  // an even row and an odd one
     Plane<T> blue_;
     RowFrame frame_;
 };

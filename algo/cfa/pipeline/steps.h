@@ -5,12 +5,13 @@
 #include <cstddef>
 
 #include "phase.h"
-#include "smoothing/green_smoothing.h"
 
 namespace pixtune::cfa {
 
-// The green kernel reads this many rows and columns around a pixel, the colour kernel one.
+// How many rows and columns around a pixel a step may read: the green kernel and the filter as many
+// as a row has border, the colour kernel fewer.
 inline constexpr int kRowBorder = 2;
+inline constexpr int kColorReach = 1;
 
 // The vector kernels read and write whole vectors, up to this far beyond a row and its border.
 inline constexpr int kVectorBytes = 32;
@@ -27,6 +28,17 @@ struct RowFrame {
     template <class T>
     [[nodiscard]] int DepthOf() const {
         return sizeof(T) == 1 ? 8 : depth;
+    }
+};
+
+// The same place in the green plane and in the mosaic.
+template <class T>
+struct GreenAndMosaic {
+    T* green;
+    T* mosaic;
+
+    [[nodiscard]] GreenAndMosaic At(ptrdiff_t offset) const {
+        return {green + offset, mosaic + offset};
     }
 };
 

@@ -4,28 +4,17 @@
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
+#include "pipeline/steps.h"
 #include "runtime/arithmetic.h"
 #include "runtime/cpu_level.h"
 
 namespace pixtune::cfa {
 
-// The same row of the green plane and of the mosaic.
-template <class T>
-struct GreenAndMosaic {
-    T* green;
-    T* mosaic;
-
-    [[nodiscard]] GreenAndMosaic At(ptrdiff_t offset) const {
-        return {green + offset, mosaic + offset};
-    }
-};
-
 // The truncated means of columns first to width - 1. Column 0 is its own left neighbour.
 template <class T>
-void BoxMean2x2(const T* above, const T* row, T* mean, int first, int width) {
+void CFA_BoxMean2x2(const T* above, const T* row, T* mean, int first, int width) {
     for (int x = first; x < width; ++x) {
         const int left = std::max(x - 1, 0);
         mean[x] = static_cast<T>((above[left] + above[x] + row[left] + row[x]) >> 2);
@@ -38,7 +27,7 @@ template <class T>
 using AddDiffFn = void(GreenAndMosaic<const T> in, GreenAndMosaic<T> out, int width, int max);
 
 template <class T>
-void AddDiff(GreenAndMosaic<const T> in, GreenAndMosaic<T> out, int width, int max) {
+void CFA_AddDiff(GreenAndMosaic<const T> in, GreenAndMosaic<T> out, int width, int max) {
     for (int x = 0; x < width; ++x) {
         out.mosaic[x] = ClampSample<T>(in.mosaic[x] + out.green[x] - in.green[x], max);
     }
@@ -53,8 +42,8 @@ using SmoothGreenFn = void(const T* greenAbove, GreenAndMosaic<const T> in, Gree
 template <class T>
 void SmoothGreen(const T* greenAbove, GreenAndMosaic<const T> in, GreenAndMosaic<T> out, int width,
                  int max) {
-    BoxMean2x2(greenAbove, in.green, out.green, 0, width);
-    AddDiff(in, out, width, max);
+    CFA_BoxMean2x2(greenAbove, in.green, out.green, 0, width);
+    CFA_AddDiff(in, out, width, max);
 }
 
 // The forms for a path. All give the same samples.

@@ -18,21 +18,21 @@ namespace hn = hwy::HWY_NAMESPACE;
 namespace simd = pixtune::HWY_NAMESPACE;
 
 template <class T>
-void BoxMean2x2(const T* above, const T* row, T* mean, int width) {
+void CFA_BoxMean2x2(const T* above, const T* row, T* mean, int width) {
     const hn::ScalableTag<T> d;
     constexpr int kLanes = hn::MaxLanes(d);
-    cfa::BoxMean2x2(above, row, mean, 0, 1);
+    cfa::CFA_BoxMean2x2(above, row, mean, 0, 1);
     int x = 1;
     for (; x + kLanes <= width; x += kLanes) {
         hn::StoreU(simd::TruncatedMean(hn::LoadU(d, above + x - 1), hn::LoadU(d, above + x),
                                        hn::LoadU(d, row + x - 1), hn::LoadU(d, row + x)),
                    d, mean + x);
     }
-    cfa::BoxMean2x2(above, row, mean, x, width);
+    cfa::CFA_BoxMean2x2(above, row, mean, x, width);
 }
 
 template <class T>
-void AddDiff(GreenAndMosaic<const T> in, GreenAndMosaic<T> out, int width, int max) {
+void CFA_AddDiff(GreenAndMosaic<const T> in, GreenAndMosaic<T> out, int width, int max) {
     const hn::ScalableTag<T> d;
     constexpr int kLanes = hn::MaxLanes(d);
     const auto limit = hn::Set(d, static_cast<T>(max));
@@ -45,14 +45,14 @@ void AddDiff(GreenAndMosaic<const T> in, GreenAndMosaic<T> out, int width, int m
         const auto raised = hn::SaturatedAdd(hn::LoadU(d, in.mosaic + x), rise);
         hn::StoreU(hn::Min(hn::SaturatedSub(raised, fall), limit), d, out.mosaic + x);
     }
-    cfa::AddDiff(in.At(x), out.At(x), width - x, max);
+    cfa::CFA_AddDiff(in.At(x), out.At(x), width - x, max);
 }
 
 template <class T>
 void SmoothGreen(const T* greenAbove, GreenAndMosaic<const T> in, GreenAndMosaic<T> out, int width,
                  int max) {
-    BoxMean2x2(greenAbove, in.green, out.green, width);
-    HWY_NAMESPACE::AddDiff(in, out, width, max);
+    CFA_BoxMean2x2(greenAbove, in.green, out.green, width);
+    HWY_NAMESPACE::CFA_AddDiff(in, out, width, max);
 }
 
 }  // namespace pixtune::cfa::HWY_NAMESPACE
@@ -84,7 +84,7 @@ SmoothGreenFn<T>* SmoothGreenFor(CpuPath path) {
 
 template <class T>
 AddDiffFn<T>* AddDiffFor(CpuPath path) {
-    return path == CpuPath::kPortable ? AddDiff<T> : PIXTUNE_SIMD_KERNEL(path, AddDiff<T>);
+    return path == CpuPath::kPortable ? CFA_AddDiff<T> : PIXTUNE_SIMD_KERNEL(path, CFA_AddDiff<T>);
 }
 
 template SmoothGreenFn<uint8_t>* SmoothGreenFor<uint8_t>(CpuPath);

@@ -71,6 +71,15 @@ HWY_INLINE hn::Vec<hn::ScalableTag<int32_t>> TruncateToInt(hn::Vec<hn::ScalableT
 #endif
 }
 
+// The same to the nearest integer, halves to the even one.
+HWY_INLINE hn::Vec<hn::ScalableTag<int32_t>> RoundToInt(hn::Vec<hn::ScalableTag<float>> values) {
+#if HWY_TARGET == HWY_AVX2
+    return {_mm256_cvtps_epi32(values.raw)};
+#else
+    return {_mm_cvtps_epi32(values.raw)};
+#endif
+}
+
 }  // namespace pixtune::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 

@@ -1,7 +1,8 @@
 // The green smoothing as a step of the pipeline.
 #pragma once
 
-#include "pipeline/pipeline.h"
+#include "job.h"
+#include "pipeline/steps.h"
 #include "smoothing/green_smoothing.h"
 
 namespace pixtune::cfa {
