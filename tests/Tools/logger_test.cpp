@@ -75,6 +75,20 @@ TEST(Logger, WriterThreadRunsUntilTheLastReferenceGoes) {
     EXPECT_THAT(Logged([] {}), AllOf(HasSubstr("still running"), Not(HasSubstr("stopped"))));
 }
 
+TEST(Logger, WithoutAHomeOfItsOwnUsesTheUsersStateFolder) {
+    const fs::path here = fs::current_path();
+    unsetenv("PIXTUNE_HOME");
+    setenv("HOME", here.c_str(), 1);
+    const std::pair<fs::path, const char*> cases[] = {{here / "state", "state/pixtune"},
+                                                      {"", ".local/state/pixtune"}};
+    for (const auto& [stateHome, root] : cases) {
+        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+        ASSERT_EQ(InitLog(), kOk);
+        DeinitLog();
+        EXPECT_TRUE(fs::exists(here / root / "ZtISPLog" / "Tunelog_00.log")) << root;
+    }
+}
+
 TEST(Logger, FallsBackToAPrivateFolderButNotToAnOpenOne) {
     host::WriteFile("ZtISPLog", std::string("a file where the folder should be"));
     const std::string temporary = fs::temp_directory_path();

@@ -59,7 +59,7 @@ TEST(EnhanceModule, PassesTheLibrarysRefusalsOn) {
     EXPECT_EQ(Handle::TryCreate(ZT_ISP_TYPE_CONTRAST, 7, kSide), kErrCreateParam);
 }
 
-TEST(EnhanceModule, EveryStageReportsAShortDestinationInItsOwnWords) {
+TEST(EnhanceModule, EveryStageReportsABadRecordInItsOwnWords) {
     const Frame src = Step(0, 0);
     std::vector<uint8_t> dst(src.bytes.size() - 1);
     for (const uint32_t type : {ZT_ISP_TYPE_SHARPEN, ZT_ISP_TYPE_CONTRAST, ZT_ISP_TYPE_LUT}) {
@@ -69,7 +69,12 @@ TEST(EnhanceModule, EveryStageReportsAShortDestinationInItsOwnWords) {
         EXPECT_EQ(stage.TryProcess(ZT_ISP_PRC_IMAGE, param), kApiErrBufferSize);
         EXPECT_EQ(param.nDstBufLen, src.bytes.size());
     }
+    Frame unknown = src;
+    unknown.pixelType = 0x123;
+    EXPECT_EQ(Handle(ZT_ISP_TYPE_SHARPEN, kSide, kSide).TryRun(unknown), kApiErrUnsupported);
+
     const std::string log = host::ReadLog();
+    EXPECT_THAT(log, HasSubstr("[Enhance]SharpenProcess GetPixelType failed, enSrcPixelType[123]"));
     EXPECT_THAT(log, HasSubstr("[Enhance]SharpenProcess failed, nDstBufSize is not match"));
     EXPECT_THAT(log, HasSubstr("[Enhance]ContrastProcess GetPixelSize failed, nDstBufSize"));
     EXPECT_THAT(log, HasSubstr("[Enhance]LUTApplyProcess GetPixelSize failed, nDstBufSize"));
