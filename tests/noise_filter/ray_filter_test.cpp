@@ -78,6 +78,11 @@ TEST(RayFilter, DividesInSinglePrecisionOnlyInTheFloatColumnsAndLevels) {
         const auto split = [](int x, int) { return x < 16 ? 59'998 : 59'999; };
         EXPECT_TRUE(SameSamples(Filtered(image, filter), Image<uint16_t>::Generate(36, 1, split)));
 
+        // The level at the pixel's own brightness, 234, decides, however high the others are.
+        filter.levels = Levels(2015 + 234 * 20, -20);
+        filter.maxFloatLevel = 2015;
+        EXPECT_TRUE(SameSamples(Filtered(image, filter), Image<uint16_t>::Generate(36, 1, split)));
+
         filter.maxFloatLevel = 2014;
         EXPECT_TRUE(SameSamples(Filtered(image, filter), Image<uint16_t>::Flat(36, 1, 59'999)));
     });
