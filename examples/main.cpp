@@ -181,7 +181,7 @@ bool Run(const fs::path& home) {
     file.SetFileName("SpatialDenoise", "NoiseProfile",
                      Save(folder / "NoiseProfile.bin", EstimateNoise()));
     file.SetValue("SpatialDenoise", "Gain", kWorkingGain);
-    file.SetValue("SpatialDenoise", "BayerNoiseCorrect", 768);
+    file.SetValue("SpatialDenoise", "DenoiseMethod", ZT_ISP_DENOISE_SWWALSH);
     file.SetValue("SpatialDenoise", "BayerDenoiseStrength", 128);
     file.SetValue("CFA", "Method", ZT_ISP_CFA_NH);
     file.SetStages({"LSC", "SpatialDenoise", "CFA"});
