@@ -82,8 +82,9 @@ bool AddRows(std::initializer_list<Row> rows) {
 
 const host::Frame& Picture(uint32_t pixelType) {
     static std::map<uint32_t, host::Frame> pictures;
-    if (!pictures.contains(pixelType))
+    if (!pictures.contains(pixelType)) {
         pictures[pixelType] = host::Scene(pixelType, kWidth, kHeight);
+    }
     return pictures[pixelType];
 }
 

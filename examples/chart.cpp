@@ -51,8 +51,9 @@ bool IsOnChart(int x, int y) {
 
 std::optional<int> PatchAt(int x, int y) {
     if (!IsOnChart(x, y) || x < kLeft || y < kTop) return std::nullopt;
-    if ((x - kLeft) % kPitch >= kPatchSide || (y - kTop) % kPitch >= kPatchSide)
+    if ((x - kLeft) % kPitch >= kPatchSide || (y - kTop) % kPitch >= kPatchSide) {
         return std::nullopt;
+    }
     return (y - kTop) / kPitch * kColumns + (x - kLeft) / kPitch;
 }
 

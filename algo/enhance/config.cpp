@@ -46,7 +46,7 @@ void ENHANCE_SetDefaults(EnhanceContext& context) {
 
 }  // namespace enhance
 
-Status KRAISP_ENHANCE_SetConfig(enhance::EnhanceContext* handle, uint32_t type, const void* record,
+Status KRAISP_ENHANCE_SetConfig(EnhanceContext* handle, uint32_t type, const void* record,
                                 uint64_t size) {
     return RouteConfig(enhance::kHandlers, handle, type, record, size);
 }

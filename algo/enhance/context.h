@@ -5,15 +5,18 @@
 #include "runtime/memory_table.h"
 #include "settings.h"
 
-namespace pixtune::enhance {
+namespace pixtune {
 
-inline constexpr int kMinImageSide = 8;
-
-struct EnhanceContext : InstanceBase, EnhanceSettings {
+struct EnhanceContext : InstanceBase, enhance::EnhanceSettings {
     MemoryBlock work;  // each process call lays its own buffers over it
 };
 static_assert(sizeof(EnhanceContext) <= kMemAlignment);
 
+namespace enhance {
+
+inline constexpr int kMinImageSide = 8;
+
 void ENHANCE_SetDefaults(EnhanceContext& context);
 
-}  // namespace pixtune::enhance
+}  // namespace enhance
+}  // namespace pixtune

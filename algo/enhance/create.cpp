@@ -23,12 +23,11 @@ Status KRAISP_ENHANCE_GetMemSize(const KRAISP_ENHANCE_CREATE_PARAM* param, MemTa
     if (param == nullptr || table == nullptr) return kErrNullPointer;
     PIXTUNE_TRY(enhance::ENHANCE_CheckCreateParam(*param));
     *table = {};
-    return RequestMemory(*table, sizeof(enhance::EnhanceContext),
-                         enhance::ENHANCE_PlanWorkMem(*param));
+    return RequestMemory(*table, sizeof(EnhanceContext), enhance::ENHANCE_PlanWorkMem(*param));
 }
 
 Status KRAISP_ENHANCE_Create(const KRAISP_ENHANCE_CREATE_PARAM* param, MemTab* table,
-                             enhance::EnhanceContext** handle) {
+                             EnhanceContext** handle) {
     if (param == nullptr || table == nullptr || handle == nullptr) return kErrNullPointer;
     PIXTUNE_TRY(ALG_CheckMemTab(table->data(), kMemTabEntries, kMemAlignment));
     const MemTabEntry& persistent = (*table)[kPersistentEntry];
@@ -41,7 +40,7 @@ Status KRAISP_ENHANCE_Create(const KRAISP_ENHANCE_CREATE_PARAM* param, MemTab* t
     PIXTUNE_TRY(ALG_GetContextSize(persistent.pBase, &persistent.nSize, &contextSize));
     if (scratch.nSize < enhance::ENHANCE_PlanWorkMem(*param)) return kErrMemTooSmall;
 
-    auto* context = new (persistent.pBase) enhance::EnhanceContext{};
+    auto* context = new (persistent.pBase) EnhanceContext{};
     context->CopyCreateParam(*param);
     context->work = scratch.Block();
     enhance::ENHANCE_SetDefaults(*context);

@@ -154,7 +154,7 @@ constexpr ProcessRoute<EnhanceContext> kRoutes[] = {
 }  // namespace
 }  // namespace enhance
 
-Status KRAISP_ENHANCE_Process(enhance::EnhanceContext* handle, uint32_t type, const void* in,
+Status KRAISP_ENHANCE_Process(EnhanceContext* handle, uint32_t type, const void* in,
                               uint64_t inSize, void* out, uint64_t outSize) {
     if (in == nullptr || out == nullptr) return kErrNullPointer;
     return RouteProcess(enhance::kRoutes, kErrProcessType, handle, type,

@@ -55,8 +55,9 @@ TEST(Logger, TheLevelFromTheSettingsGatesInformation) {
         fs::remove_all("ZtISPLog");
         host::SetLogLevel(written);
         const std::string log = Logged([] {
-            for (const Message& message : {Info("info"), Success("success"), Dump("dump")})
+            for (const Message& message : {Info("info"), Success("success"), Dump("dump")}) {
                 kLog.Write(message);
+            }
         });
         EXPECT_THAT(log, HasSubstr(":info"));
         EXPECT_EQ(log.find(":success") != std::string::npos, effective >= 2) << written;

@@ -36,8 +36,9 @@ ProfileFile RisingNoise() {
 // Of the differences between samples that lie six bytes apart, which are of one colour.
 double Roughness(const Frame& frame) {
     double sum = 0;
-    for (size_t i = 6; i < frame.bytes.size(); ++i)
+    for (size_t i = 6; i < frame.bytes.size(); ++i) {
         sum += std::abs(frame.bytes[i] - frame.bytes[i - 6]);
+    }
     return sum / static_cast<double>(frame.bytes.size());
 }
 
@@ -84,8 +85,9 @@ TEST(DenoiseModule, AnyNumberOfGainsMayFollowEachOther) {
     for (int halves = 0; halves <= 40; ++halves) {
         const float gain = static_cast<float>(halves) / 2;
         handle.Set("Gain", gain);
-        for (int frame = 0; frame < 2; ++frame)
+        for (int frame = 0; frame < 2; ++frame) {
             EXPECT_EQ(SpikeAfter(handle), gain < 12 ? 109 : 102) << gain;
+        }
     }
 }
 

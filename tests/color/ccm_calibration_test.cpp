@@ -2,7 +2,7 @@
 #include <numeric>
 
 #include "calibration/ccm_refine.h"
-#include "fixtures.h"
+#include "fixture.h"
 #include "stages/clut.h"
 
 namespace pixtune::color {

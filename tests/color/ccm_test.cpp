@@ -1,5 +1,5 @@
 // The CCM stage, and saturation folded into a matrix.
-#include "fixtures.h"
+#include "fixture.h"
 
 namespace pixtune::color {
 namespace {

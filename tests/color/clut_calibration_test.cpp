@@ -1,6 +1,6 @@
 // Fitting a CLUT to a chart.
 #include "calibration/matrix.h"
-#include "fixtures.h"
+#include "fixture.h"
 #include "stages/clut.h"
 
 namespace pixtune::color {
@@ -60,8 +60,9 @@ public:
         std::vector<double> targets(order * 3);
         for (int i = 0; i < count; ++i) {
             const std::vector<double> terms = Terms(points_[i]);
-            for (int j = 0; j < order; ++j)
+            for (int j = 0; j < order; ++j) {
                 system[i * order + j] = system[j * order + i] = terms[j];
+            }
             std::copy(to[i].begin(), to[i].end(), &targets[3 * i]);
         }
         const test::GuardedBuffer work(COLOR_MatGetWorkSize(order));

@@ -1,6 +1,6 @@
 // The CLUT stage, and what it shares with the six-axis stage.
 #include "stages/clut.h"
-#include "fixtures.h"
+#include "fixture.h"
 
 namespace pixtune::color {
 namespace {

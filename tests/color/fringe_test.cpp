@@ -1,7 +1,7 @@
 // Purple-fringing correction, against a definition worked pixel by pixel.
 #include <numeric>
 
-#include "fixtures.h"
+#include "fixture.h"
 #include "fringe/purple_fringe.h"
 #include "runtime/plane_copy.h"
 

@@ -1,6 +1,6 @@
 // Sizing, creating and configuring an instance.
 #include "context.h"
-#include "fixtures.h"
+#include "fixture.h"
 
 namespace pixtune::color {
 namespace {

@@ -1,7 +1,7 @@
 // What the calibrations stand on: colour differences, matrices and inverse gamma curves.
 #include "calibration/lab.h"
 #include "calibration/matrix.h"
-#include "fixtures.h"
+#include "fixture.h"
 #include "gamma_table.h"
 
 namespace pixtune::color {

@@ -1,5 +1,5 @@
 // The six-axis stage and its calibration.
-#include "fixtures.h"
+#include "fixture.h"
 
 namespace pixtune::color {
 namespace {

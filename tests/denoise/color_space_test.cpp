@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "denoise/denoiser.h"
+#include "denoise/fixture.h"
 
 namespace pixtune::denoise {
 namespace {

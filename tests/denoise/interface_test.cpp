@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "denoise/denoiser.h"
+#include "denoise/fixture.h"
 
 namespace pixtune::denoise {
 namespace {

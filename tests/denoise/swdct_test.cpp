@@ -3,7 +3,7 @@
 #include <numbers>
 #include <numeric>
 
-#include "denoise/denoiser.h"
+#include "denoise/fixture.h"
 #include "support/cpu.h"
 #include "swdct/dct.h"
 

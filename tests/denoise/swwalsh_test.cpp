@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "denoise/denoiser.h"
+#include "denoise/fixture.h"
 #include "support/cpu.h"
 
 namespace pixtune::denoise {

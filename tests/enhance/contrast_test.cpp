@@ -1,5 +1,5 @@
 // Contrast about the mean of a region.
-#include "enhancer.h"
+#include "fixture.h"
 #include "region_mean.h"
 #include "support/cpu.h"
 

@@ -1,5 +1,5 @@
 // The library's entry layer: memory, keys, record checks and regions.
-#include "enhancer.h"
+#include "fixture.h"
 #include "runtime/plane_copy.h"
 #include "support/cpu.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "enhancer.h"
+#include "fixture.h"
 #include "sharpen_rule.h"
 #include "support/cpu.h"
 
@@ -55,8 +55,9 @@ Image<T> SharpenDirectly(const Image<T>& src, KRAISP_DATA_TYPE type, const Mask&
         if (std::min({x, y, src.Width() - 1 - x, src.Height() - 1 - y}) < reach) return sample;
         int sum = 0;
         for (int v = y - reach; v <= y + reach; v += step) {
-            for (int u = x - reach; u <= x + reach; u += step)
+            for (int u = x - reach; u <= x + reach; u += step) {
                 sum += src.Data()[v * src.Width() + u];
+            }
         }
         const int detail = sample - sum / ((2 * mask.radius + 1) * (2 * mask.radius + 1));
         if (std::abs(detail) <= mask.threshold << (format.depth - 8)) return sample;

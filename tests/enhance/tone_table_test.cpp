@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "enhancer.h"
+#include "fixture.h"
 #include "support/cpu.h"
 
 namespace pixtune::enhance {

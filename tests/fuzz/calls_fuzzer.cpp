@@ -105,15 +105,17 @@ private:
         const bool hasTable =
             operation_.ispType == ZT_ISP_TYPE_CLUT || operation_.ispType == ZT_ISP_TYPE_SIXAXIS;
         const int32_t calculate = ZT_ISP_COLOR_CALCULATE;
-        if (hasTable && !choose_.MayBeSlow())
+        if (hasTable && !choose_.MayBeSlow()) {
             ZT_ISP_SetValue(handle_, "Method", &calculate, sizeof(calculate));
+        }
     }
 
     int32_t IntegerFor(const ParamItem& item) {
         const ZT_ISP_INTEGER_VALUE& range = item.value.stInteger;
         if (item.key == "ThreadNum") return choose_.OneOf({1, 2, 3, 5, -1, 65});
-        if (item.key == "CCMScale" || item.key == "CLUTScale")
+        if (item.key == "CCMScale" || item.key == "CLUTScale") {
             return choose_.Int({1024, 1, 2, 65536});
+        }
         if (item.key == "CLUTSize") return choose_.Int({17, 2, 9, 32, 33});
         return choose_.Int(range.nMinValue, range.nMaxValue);
     }
@@ -128,8 +130,9 @@ private:
                 const ZT_ISP_ENUM_VALUE& entries = item.value.stEnum;
                 value.stEnum.nCurValue =
                     choose_.Int(entries.nEntryValue[0], entries.nEntryValue[entries.nEntryNum - 1]);
-                if (item.key == "ImageBit")
+                if (item.key == "ImageBit") {
                     value.stEnum.nCurValue = choose_.Int({8, 10, 12, 14, 16});
+                }
                 break;
             }
             case ParamType::kFloat:

@@ -47,9 +47,10 @@ void StartAfresh(Random& random, tinyxml2::XMLDocument& tree) {
 
     const auto isNeeded = [&](const XMLElement& element) {
         const std::string_view tag = element.Name();
-        if (tag != "Category")
+        if (tag != "Category") {
             return tag != "Description" && tag != "DisplayName" && tag != "Visibility" &&
                    tag != "AccessMode";
+        }
         const std::string_view name = element.Attribute("Name");
         return name == "Pipeline" ||
                std::any_of(stages.begin(), stages.end(),
@@ -137,8 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ZT_ISP_IMAGE_INFO info{fuzz::kWidth, fuzz::kHeight};
     void* handle = nullptr;
-    if (ZT_ISP_CreateHandle(&handle, "Model;SN1", ZT_ISP_TYPE_PIPELINE, &info) != ZT_ISP_OK)
+    if (ZT_ISP_CreateHandle(&handle, "Model;SN1", ZT_ISP_TYPE_PIPELINE, &info) != ZT_ISP_OK) {
         return 0;
+    }
     for (const uint32_t pixelType : {ZT_ISP_PIXEL_BAYER_RG8, ZT_ISP_PIXEL_BAYER_GB12,
                                      ZT_ISP_PIXEL_MONO8, ZT_ISP_PIXEL_RGB8, ZT_ISP_PIXEL_BGR16}) {
         const host::Frame frame = host::Scene(pixelType, info.nWidth, info.nHeight);

@@ -37,8 +37,9 @@ float Choices::Float(float low, float high) {
 }
 
 uint32_t Choices::PixelType() {
-    if (Rarely() && Rarely())
+    if (Rarely() && Rarely()) {
         return OneOf({0x010C0004U, 0x01100025U, 0x0210001FU, data_.ConsumeIntegral<uint32_t>()});
+    }
     const uint32_t phase = Between(0, 3);
     return OneOf({ZT_ISP_PIXEL_RGB8, ZT_ISP_PIXEL_MONO8, ZT_ISP_PIXEL_MONO10, ZT_ISP_PIXEL_MONO12,
                   ZT_ISP_PIXEL_MONO16, ZT_ISP_PIXEL_BAYER_GR8 + phase,
@@ -83,8 +84,9 @@ host::Bytes Choices::Damage(host::Bytes contents) {
         const int32_t first = Between(0, OneOf({std::min(words, kHeaderWords), words}) - 1);
         const int32_t count = OneOf({1, 1, 256, words});
         const int32_t word = OneOf({Between(0, 300), Hostile(0, 65535), 0x7F800000, 0x7FC00000});
-        for (int32_t i = first; i < std::min(first + count, words); ++i)
+        for (int32_t i = first; i < std::min(first + count, words); ++i) {
             std::memcpy(&contents[4 * i], &word, 4);
+        }
     }
     if (Rarely()) contents.resize(Between(0, static_cast<int32_t>(contents.size()) + 8));
     contents.shrink_to_fit();

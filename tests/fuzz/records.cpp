@@ -78,8 +78,9 @@ void NoiseStep(Choices& choose, void* handle, const Stream& stream) {
                   choose.Between(0, 255));
     Bytes shortForm(choose.BufferSize(2304));
     std::vector<ZT_ISP_ROI_RECT> regions(choose.Between(0, 3));
-    for (ZT_ISP_ROI_RECT& region : regions)
+    for (ZT_ISP_ROI_RECT& region : regions) {
         region = {choose.Int(0, 9), choose.Int(0, 9), choose.Int(8, 60), choose.Int(8, 60)};
+    }
     for (int images = choose.Between(1, 3); images > 0; --images) {
         Call(handle, ZT_ISP_PRC_NOISE_EST,
              ZT_ISP_NOISE_EST_PARAM{

@@ -40,8 +40,9 @@ inline Colors MeasuredChart(unsigned seed = 1) {
     for (size_t patch = 0; patch < kChart.size(); ++patch) {
         for (int c = 0; c < 3; ++c) {
             double seen = 0;
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 3; ++i) {
                 seen += kCrosstalk[c][i] * DecodeSrgb(kChart[patch][i] / 255.0);
+            }
             const double gain = 0.98 + random() % 41 * 0.001;
             measured[patch][c] = static_cast<int>(std::lround(seen * gain * 255));
         }

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "instance.h"
+#include "fixture.h"
 
 namespace pixtune::lsc {
 namespace {
@@ -117,8 +117,9 @@ TEST(LscCalibration, TheMapIsBilinearBetweenSectionCentres) {
     const Tables tables(5, 4);
     for (int phase = 0; phase < kPhases; ++phase) {
         for (int y = 0; y < 4; ++y) {
-            for (int x = 0; x < 5; ++x)
+            for (int x = 0; x < 5; ++x) {
                 *tables.views[phase].Pixel(x, y) = 8000 * phase + 40 * x + 800 * y;
+            }
         }
     }
     const GainMap map(33, 17);

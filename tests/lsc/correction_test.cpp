@@ -1,7 +1,7 @@
 // Applying a gain map.
 #include <cmath>
 
-#include "instance.h"
+#include "fixture.h"
 #include "support/cpu.h"
 
 namespace pixtune::lsc {

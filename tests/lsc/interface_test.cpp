@@ -1,6 +1,6 @@
 // The size query, the create call, the keys and the checks of the process call.
 #include "context.h"
-#include "instance.h"
+#include "fixture.h"
 
 namespace pixtune::lsc {
 namespace {

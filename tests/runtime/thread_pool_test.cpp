@@ -108,8 +108,9 @@ TEST(ThreadPool, PinsWorkersToTheMasksProcessorsInTurn) {
 
     cpu_set_t allowed;
     sched_getaffinity(0, sizeof(allowed), &allowed);
-    if (!CPU_ISSET(0, &allowed) || !CPU_ISSET(2, &allowed))
+    if (!CPU_ISSET(0, &allowed) || !CPU_ISSET(2, &allowed)) {
         GTEST_SKIP() << "needs processors 0 and 2";
+    }
     ASSERT_EQ(THREADPOOL_SetAffinity(pool.Handle(), 0b101, kAffinityPinned), kOk);
     std::latch allRunning(4);
     std::vector<int> processorOf(4);

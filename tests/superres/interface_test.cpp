@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "rescaler.h"
+#include "fixture.h"
 
 namespace pixtune::superres {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "fixture.h"
 #include "four_tap.h"
-#include "rescaler.h"
 #include "support/cpu.h"
 
 namespace pixtune::superres {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/color_chart.h"
 #include "host/home.h"
 #include "host/image_cases.h"
 #include "host/parameter_files.h"
@@ -20,7 +21,6 @@ using namespace pixtune::host;
 
 constexpr uint32_t kWidth = 203;
 constexpr uint32_t kHeight = 78;
-constexpr int kPatches = 24;
 
 struct Result {
     std::string name;
@@ -62,68 +62,40 @@ void AddParameterFiles(std::vector<Result>& results) {
 }
 
 void AddColorCalibrations(std::vector<Result>& results) {
-    Bytes reference;
-    Bytes measured;  // each channel has a share of the other two
-    for (int patch = 0; patch < kPatches; ++patch) {
-        const int colour[] = {40 + patch * 71 % 180, 40 + patch * 113 % 180, 40 + patch * 37 % 180};
-        for (const int level : colour) {
-            reference.push_back(level);
-            measured.push_back((7 * level + colour[0] + colour[1] + colour[2]) / 10);
-        }
-    }
     const auto process = [](uint32_t ispType, uint32_t prcType, auto& param) {
         Handle(ispType, 16, 16).Process(prcType, param);
     };
 
-    const std::vector<float> weights(kPatches, 1);
-    std::vector<float> errors(kPatches);
-    Bytes corrected(measured.size());
-    ZT_ISP_CCM_CALIB_PARAM ccm{.pSrcColor = measured.data(),
-                               .pDstColor = reference.data(),
-                               .pWeight = weights.data(),
-                               .nPatchNum = kPatches,
-                               .bKeepWhiteBalance = 1,
-                               .nCCMScale = 1024,
-                               .pCorrectedColor = corrected.data(),
-                               .pDeltaE = errors.data()};
-    process(ZT_ISP_TYPE_CCM_CALIB, ZT_ISP_PRC_CCM_CALIB, ccm);
-    results.push_back({"CcmCalibration", Widen<int32_t>(BytesOf(ccm.nOutCCMat))});
+    CcmCalibration ccm;
+    process(ZT_ISP_TYPE_CCM_CALIB, ZT_ISP_PRC_CCM_CALIB, ccm.param);
+    results.push_back({"CcmCalibration", Widen<int32_t>(BytesOf(ccm.param.nOutCCMat))});
 
     ZT_ISP_SATURATION_PARAM saturation{
         {1200, -100, -76, -90, 1204, -90, 0, -176, 1200}, 1024, ZT_ISP_CCM_INTEGER, {}, 1.3F};
     process(ZT_ISP_TYPE_SATURATION, ZT_ISP_PRC_SATURATION, saturation);
     results.push_back({"Saturation", Widen<int32_t>(BytesOf(saturation.nOutCCMat)), false});
 
-    const std::vector<int32_t> wideMeasured = Widen<uint8_t>(measured);
-    const std::vector<int32_t> wideReference = Widen<uint8_t>(reference);
-    std::vector<int32_t> table(3 * 9 * 9 * 9);
-    std::vector<int32_t> mapped(measured.size());
-    ZT_ISP_CLUT_CALIB_PARAM clut{.pSrcColor = wideMeasured.data(),
-                                 .pDstColor = wideReference.data(),
-                                 .nPatchNum = kPatches,
-                                 .nImageBit = 8,
-                                 .nCLUTScale = 1024,
-                                 .nCLUTSize = 9,
-                                 .pCLUT = table.data(),
-                                 .pCorrectedColor = mapped.data(),
-                                 .pColorError = errors.data()};
-    process(ZT_ISP_TYPE_CLUT_CALIB, ZT_ISP_PRC_CLUT_CALIB, clut);
-    results.push_back({"ClutCalibration", table});
+    ClutCalibration clut;
+    process(ZT_ISP_TYPE_CLUT_CALIB, ZT_ISP_PRC_CLUT_CALIB, clut.param);
+    results.push_back({"ClutCalibration", clut.clut});
 
-    ZT_ISP_SIXAXIS_CALIB_PARAM axes{measured.data(), reference.data(), kPatches};
+    ZT_ISP_SIXAXIS_CALIB_PARAM axes{ccm.measured.data(), ccm.reference.data(), ccm.param.nPatchNum};
     process(ZT_ISP_TYPE_SIXAXIS_CALIB, ZT_ISP_PRC_SIXAXIS_CALIB, axes);
     Result& fit = results.emplace_back(Result{"SixAxisCalibration"});
     for (const ZT_ISP_AXIS_SETTING& axis : axes.stAxis) {
-        for (const float value : {axis.fTonal, axis.fSaturation})
+        for (const float value : {axis.fTonal, axis.fSaturation}) {
             fit.values.push_back(static_cast<int32_t>(std::lround(1024 * value)));
+        }
     }
 }
 
 bool Matches(const Result& result, const std::filesystem::path& file, int tolerance) {
     const std::vector<int32_t> stored = Widen<int32_t>(BytesOf(ReadFile(file)));
     const auto near = [&](int64_t a, int64_t b) { return std::abs(a - b) <= tolerance; };
-    if (std::equal(stored.begin(), stored.end(), result.values.begin(), result.values.end(), near))
+    if (std::equal(stored.begin(), stored.end(), result.values.begin(), result.values.end(),
+                   near)) {
         return true;
+    }
     std::printf("%s differs\n", result.name.c_str());
     return false;
 }
@@ -135,9 +107,10 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     const std::filesystem::path folder = std::filesystem::absolute(argv[2]);
 #ifdef PIXTUNE_CAN_CAP_SIMD_LEVEL
-    if (argc == 5)
+    if (argc == 5) {
         pixtune::CapSimdLevel(
             {pixtune::SseLevel{std::atoi(argv[3])}, pixtune::AvxLevel{std::atoi(argv[4])}});
+    }
 #endif
 
     const TemporaryHome home;
@@ -153,7 +126,8 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
-    if (mode != "record")
+    if (mode != "record") {
         std::printf("replay: %zu passed, %zu failed\n", results.size() - failed, failed);
+    }
     return failed == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

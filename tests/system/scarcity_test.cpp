@@ -16,8 +16,9 @@ ptrdiff_t CountEntries(const char* folder) {
 
 // A joined thread may stay listed for a moment.
 bool ThreadsReturnTo(ptrdiff_t count) {
-    for (int attempt = 0; attempt < 1000 && CountEntries("/proc/self/task") != count; ++attempt)
+    for (int attempt = 0; attempt < 1000 && CountEntries("/proc/self/task") != count; ++attempt) {
         usleep(1000);
+    }
     return CountEntries("/proc/self/task") == count;
 }
 

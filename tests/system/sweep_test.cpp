@@ -33,8 +33,9 @@ std::vector<std::pair<uint32_t, uint32_t>> Sizes() {
         sizes.emplace_back(width, kHeights[sizes.size() % std::size(kHeights)]);
     };
     for (uint32_t width = 3; width <= 82; ++width) add(width);
-    for (const uint32_t width : {95U, 96U, 97U, 127U, 128U, 129U, 131U, 144U, kMaxWidth})
+    for (const uint32_t width : {95U, 96U, 97U, 127U, 128U, 129U, 131U, 144U, kMaxWidth}) {
         add(width);
+    }
     return sizes;
 }
 

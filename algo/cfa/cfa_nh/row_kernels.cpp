@@ -10,8 +10,9 @@ template <class T>
 void CFA_NhPassGreen(const RowFrame& frame, int y, const T* mosaic, T* green) {
     const SiteRules<T> rules(frame.stride, frame.DepthOf<T>());
     std::copy_n(mosaic, frame.width, green);
-    for (int x = frame.cell.ColorCol(y); x < frame.width; x += 2)
+    for (int x = frame.cell.ColorCol(y); x < frame.width; x += 2) {
         green[x] = rules.Green(mosaic + x);
+    }
 }
 
 // A row holds green and one colour; the other colour lies in the rows above and below. Seen from a

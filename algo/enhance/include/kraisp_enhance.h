@@ -23,8 +23,6 @@
 namespace pixtune {
 namespace enhance {
 
-struct EnhanceContext;
-
 // Bits of nModuEnable.
 inline constexpr int32_t kEnableSharpen = 0x1;
 inline constexpr int32_t kEnableContrast = 0x2;
@@ -49,6 +47,8 @@ inline constexpr uint32_t kKeyNegAmount = 0x03060005;  // 0 to 500 percent, belo
 inline constexpr uint32_t kKeyFactor = 0x03060102;  // 1 to 10000 percent
 
 }  // namespace enhance
+
+struct EnhanceContext;
 
 struct KRAISP_ENHANCE_CREATE_PARAM {
     int32_t nWidth;  // of the largest region; each side at least 8
@@ -107,13 +107,13 @@ static_assert(sizeof(KRAISP_ENHANCE_LUTAPPLY_IN) == 384 &&
 Status KRAISP_ENHANCE_GetMemSize(const KRAISP_ENHANCE_CREATE_PARAM* param, MemTab* table);
 
 Status KRAISP_ENHANCE_Create(const KRAISP_ENHANCE_CREATE_PARAM* param, MemTab* table,
-                             enhance::EnhanceContext** handle);
+                             EnhanceContext** handle);
 
 // `type` is a KRAISP_CONFIG_TYPE. A processor mask is accepted without effect.
-Status KRAISP_ENHANCE_SetConfig(enhance::EnhanceContext* handle, uint32_t type, const void* record,
+Status KRAISP_ENHANCE_SetConfig(EnhanceContext* handle, uint32_t type, const void* record,
                                 uint64_t size);
 
-Status KRAISP_ENHANCE_Process(enhance::EnhanceContext* handle, uint32_t type, const void* in,
+Status KRAISP_ENHANCE_Process(EnhanceContext* handle, uint32_t type, const void* in,
                               uint64_t inSize, void* out, uint64_t outSize);
 
 }  // namespace pixtune

@@ -44,7 +44,7 @@ constexpr InstanceWording kInstanceWording{
     .destroyed = Info("[Enhance]DestroyEnhance"),
 };
 
-constexpr LibraryApi<KRAISP_ENHANCE_CREATE_PARAM, enhance::EnhanceContext> kApi{
+constexpr LibraryApi<KRAISP_ENHANCE_CREATE_PARAM, EnhanceContext> kApi{
     .getMemSize = KRAISP_ENHANCE_GetMemSize,
     .create = KRAISP_ENHANCE_Create,
     .setConfig = KRAISP_ENHANCE_SetConfig,

@@ -9,8 +9,7 @@
 
 namespace pixtune {
 
-class CISP_Enhance final
-    : public LibraryModule<KRAISP_ENHANCE_CREATE_PARAM, enhance::EnhanceContext> {
+class CISP_Enhance final : public LibraryModule<KRAISP_ENHANCE_CREATE_PARAM, EnhanceContext> {
 public:
     explicit CISP_Enhance(const Operation& operation);
 

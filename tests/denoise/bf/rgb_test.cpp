@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bf/channel_filter.h"
-#include "denoise/denoiser.h"
+#include "denoise/fixture.h"
 #include "support/cpu.h"
 
 namespace pixtune::denoise {

@@ -26,8 +26,9 @@ TEST(CurveFit, GroupsAreEquallyLargeAndTheLastTakesTheRemainder) {
 
 TEST(CurveFit, SmoothingKeepsALineAndTheEnds) {
     std::vector<NoisePoint> points;
-    for (const float at : {10.0F, 13.0F, 30.0F, 31.0F, 48.0F, 50.0F})
+    for (const float at : {10.0F, 13.0F, 30.0F, 31.0F, 48.0F, 50.0F}) {
         points.push_back({at, at / 10});
+    }
     DENOISE_SmoothNoiseCurve(points);
     for (const NoisePoint& point : points) EXPECT_NEAR(point.noise, point.intensity / 10, 0.02);
 }

@@ -4,7 +4,7 @@
 #include <bit>
 #include <functional>
 
-#include "denoise/denoiser.h"
+#include "denoise/fixture.h"
 
 namespace pixtune::denoise {
 namespace {
