@@ -10,9 +10,27 @@ constexpr float kPi = 3.1415925F;
 constexpr float kTurn = 2 * kPi;
 constexpr float kNeutral = 1e-5F;  // a squared chroma below this has no hue
 
+// Platforms' float maths functions differ in the last bit, and the calibrations' descent magnifies
+// such a bit into another fit. Worked in double and rounded once, they agree on every platform.
+float Pow(float base, float exponent) {
+    return static_cast<float>(std::pow(double{base}, double{exponent}));
+}
+float Atan2(float y, float x) {
+    return static_cast<float>(std::atan2(double{y}, double{x}));
+}
+float Cos(float angle) {
+    return static_cast<float>(std::cos(double{angle}));
+}
+float Sin(float angle) {
+    return static_cast<float>(std::sin(double{angle}));
+}
+float Exp(float power) {
+    return static_cast<float>(std::exp(double{power}));
+}
+
 // 0.333 and 0.138 stand for 1/3 and 16/116. Stored calibrations were scored with them.
 float Compress(float ratio) {
-    return ratio > 0.008856F ? std::pow(ratio, 0.333F) : (7787 * ratio + 138) / 1000;
+    return ratio > 0.008856F ? Pow(ratio, 0.333F) : (7787 * ratio + 138) / 1000;
 }
 
 float Square(float value) {
@@ -22,7 +40,7 @@ float Square(float value) {
 // Rises from 0 for grey to 1 for a vivid colour.
 float Vividness(float chroma) {
     constexpr float k25ToThe7th = 6103515648.0F;
-    const float power = std::pow(chroma, 7.0F);
+    const float power = Pow(chroma, 7.0F);
     return std::sqrt(power / (power + k25ToThe7th));
 }
 
@@ -37,7 +55,7 @@ struct Polar {
 
 Polar ToPolar(const Lab& color, float stretchA) {
     const float a = stretchA * color.a;
-    const float hue = Square(color.a) + Square(color.b) < kNeutral ? 0 : std::atan2(color.b, a);
+    const float hue = Square(color.a) + Square(color.b) < kNeutral ? 0 : Atan2(color.b, a);
     return {Chroma(a, color.b), hue < 0 ? hue + kTurn : hue};
 }
 
@@ -58,14 +76,14 @@ HuePair CompareHues(const Polar& first, const Polar& second) {
 }
 
 float HueWeight(float hue) {
-    return 1 - 0.17F * std::cos(hue - 0.52359873F) + 0.24F * std::cos(2 * hue) +
-           0.32F * std::cos(3 * hue + 0.10471975F) - 0.20F * std::cos(4 * hue - 1.0995574F);
+    return 1 - 0.17F * Cos(hue - 0.52359873F) + 0.24F * Cos(2 * hue) +
+           0.32F * Cos(3 * hue + 0.10471975F) - 0.20F * Cos(4 * hue - 1.0995574F);
 }
 
 // Chroma and hue differences interact around blue, at 275 degrees.
 float BlueRotation(float hue, float chroma) {
-    const float degrees = 30 * std::exp(-Square((hue * 180 / kPi - 275) / 25));
-    return -std::sin(2 * degrees * kPi / 180) * (2 * Vividness(chroma));
+    const float degrees = 30 * Exp(-Square((hue * 180 / kPi - 275) / 25));
+    return -Sin(2 * degrees * kPi / 180) * (2 * Vividness(chroma));
 }
 
 float Difference(const Lab& first, const Lab& second, float lightnessTerm) {
@@ -77,7 +95,7 @@ float Difference(const Lab& first, const Lab& second, float lightnessTerm) {
     const float chroma = (from.chroma + to.chroma) / 2;
 
     const float chromaTerm = (to.chroma - from.chroma) / (1 + 0.045F * chroma);
-    const float hueTerm = 2 * std::sqrt(from.chroma * to.chroma) * std::sin(hues.difference / 2) /
+    const float hueTerm = 2 * std::sqrt(from.chroma * to.chroma) * Sin(hues.difference / 2) /
                           (1 + 0.015F * chroma * HueWeight(hues.mean));
     const float squared = Square(lightnessTerm) + Square(chromaTerm) + Square(hueTerm) +
                           BlueRotation(hues.mean, chroma) * chromaTerm * hueTerm;
