@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <sched.h>
 
+#include <array>
 #include <atomic>
 #include <latch>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "runtime/row_split.h"
@@ -46,6 +48,46 @@ TEST(ThreadPool, OneThreadMeansOneBandOnTheCaller) {
                 bands.push_back(count);
             });
     EXPECT_THAT(bands, ElementsAre(10));
+}
+
+TEST(ThreadPool, OneWorkerRunsTheChunksInOrderAndTheLastIsShort) {
+    const test::Pool pool(1);
+    std::vector<std::tuple<int, int, int>> chunks;
+    const THREADPOOL_TASK record = [](void* user, int32_t start, int32_t count, int32_t worker) {
+        static_cast<decltype(chunks)*>(user)->emplace_back(start, count, worker);
+        return int32_t{-1};  // ignored
+    };
+    EXPECT_EQ(THREADPOOL_ParallelFor(pool.Handle(), record, &chunks, 10, 4), kOk);
+    EXPECT_THAT(chunks, ElementsAre(std::tuple(0, 4, 0), std::tuple(4, 4, 0), std::tuple(8, 2, 0)));
+
+    chunks.clear();
+    EXPECT_EQ(THREADPOOL_ParallelFor(pool.Handle(), record, &chunks, -5, 4), kOk);
+    EXPECT_TRUE(chunks.empty());
+    EXPECT_EQ(THREADPOOL_ParallelFor(nullptr, record, &chunks, 10, 4), kErrNullPointer);
+    EXPECT_EQ(THREADPOOL_ParallelFor(pool.Handle(), nullptr, &chunks, 10, 4), kErrNullPointer);
+}
+
+// 2^25 chunks on 64 workers: the last range ends at 64 x 2^25, beyond 32 bits.
+TEST(ThreadPool, SplitsRangesWiderThanThirtyTwoBits) {
+    const test::Pool pool(kMaxThreads);
+    struct alignas(64) Tally {
+        int64_t items = 0;
+        bool misplaced = false;
+    };
+    std::array<Tally, kMaxThreads> tallies{};
+    const THREADPOOL_TASK count = [](void* user, int32_t start, int32_t items, int32_t worker) {
+        Tally& tally = (*static_cast<std::array<Tally, kMaxThreads>*>(user))[worker];
+        tally.items += items;
+        tally.misplaced |= start < 0 || start % 64 != 0;
+        return int32_t{0};
+    };
+    ASSERT_EQ(THREADPOOL_ParallelFor(pool.Handle(), count, &tallies, INT32_MAX, 64), kOk);
+    int64_t items = 0;
+    for (const Tally& tally : tallies) {
+        items += tally.items;
+        EXPECT_FALSE(tally.misplaced);
+    }
+    EXPECT_EQ(items, INT32_MAX);
 }
 
 TEST(ThreadPool, IdleWorkersStealFromOneThatIsStuck) {
