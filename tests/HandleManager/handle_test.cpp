@@ -1,5 +1,7 @@
 // The life of a handle, on one thread and on several.
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "support/host.h"
@@ -84,6 +86,19 @@ TEST(Handle, EachTypeServesOnlyItsOwnProcessTypes) {
     };
     for (uint32_t i = 0; i < 8; ++i) check(0x10001 + i, toolProcesses[i]);
     for (uint32_t type = 0x20001; type <= 0x2000C; ++type) check(type, {1});
+}
+
+TEST(Handle, OneMadeWithoutTheLogLeavesTheOthersShareAlone) {
+    const std::string home = std::getenv("PIXTUNE_HOME");
+    setenv("PIXTUNE_HOME", std::string(256, 'h').c_str(), 1);  // too long for a log folder
+    auto unlogged = std::make_unique<Handle>(ZT_ISP_TYPE_SHARPEN, 64, 48);
+    setenv("PIXTUNE_HOME", home.c_str(), 1);
+    {
+        Handle logged(ZT_ISP_TYPE_SHARPEN, 64, 48);
+        unlogged.reset();
+        EXPECT_EQ(logged.TryProcess(ZT_ISP_PRC_LUT_GEN, nullptr), kApiErrUnsupported);
+    }
+    EXPECT_THAT(host::ReadLog(), HasSubstr("Process failed, enPrcType[0x00000007]"));
 }
 
 TEST(Handle, AHostMayExitWithLiveHandlesAndTheirThreads) {
