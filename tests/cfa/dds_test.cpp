@@ -59,8 +59,10 @@ TEST(Dds, WithNothingToDenoiseIsCfaNhWithoutSmoothing) {
 TEST(Dds, KeepsAStepAndHalvesNoise) {
     test::ForEachCpuPath([](CpuPath) {
         for (const bool across : {false, true}) {
-            const Mosaic step = Sample(GreyStep(across, 19), kPhaseRggb);
-            EXPECT_TRUE(SameSamples(Dds({}, step, FlatCurve(512)), GreyStep(across, 19, -1)));
+            for (const int at : {18, 19}) {
+                const Mosaic step = Sample(GreyStep(across, at), kPhaseRggb);
+                EXPECT_TRUE(SameSamples(Dds({}, step, FlatCurve(512)), GreyStep(across, at, -1)));
+            }
         }
         const Picture picture = Dds({}, Mosaic::Noisy(200, 200, 128, 4, 255), FlatCurve(512));
         EXPECT_LE(Deviation(picture, 0), 3.1);
@@ -77,6 +79,12 @@ TEST(Dds, TheLargestCorrectionOverflowsNothing) {
         EXPECT_TRUE(SameSamples(Dds({}, Mosaic::Flat(50, 12, 100), FlatCurve(8000, 12800)),
                                 Picture::Flat(50, 12, 99)));
     });
+}
+
+// Samples above the depth count as its maximum.
+TEST(Dds, LimitsSamplesAboveTheDepth) {
+    ExpectModelOnEveryPath({.depth = 10, .output = kRgb16}, Mosaic::Random(40, 16, 700, 1200),
+                           RisingCurve(4000, 128, 128));
 }
 
 TEST(Dds, MatchesTheModelInEveryFormatAndPhase) {
