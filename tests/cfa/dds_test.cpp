@@ -96,7 +96,8 @@ TEST(Dds, MatchesTheModelInEveryFormatAndPhase) {
         const auto [width, height] = kSizes[++turn % std::size(kSizes)];
         const int max = MaxSample(options.depth);
         const int sigma = std::min(max / 16, 400);
-        const Mosaic mosaic = Mosaic::Noisy(width, height, max - turn % 3 * (max / 2), sigma, max);
+        const int mean = max - static_cast<int>(turn % 3) * (max / 2);
+        const Mosaic mosaic = Mosaic::Noisy(width, height, mean, sigma, max);
         ExpectModelOnEveryPath(
             options, mosaic,
             RisingCurve(100 * sigma, kCorrections[turn % std::size(kCorrections)],
