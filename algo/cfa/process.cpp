@@ -103,7 +103,8 @@ Status CFA_ProcDds(KRACFA_HANDLE& handle, const KRACFA_DDS_PARAM& in, KRACFA_IMA
     const DemosaicJob job = MakeJob(*in.pImage, *out.pImage, run, handle.pWorkBuffer);
     if (job.phase == kPhaseRbgg || job.format.depth == 14) return kErrArgument;
     if (!InRange(in.PointNum, 1, kNoiseCurvePoints)) return kErrPointNum;
-    CFA_DispatchDds(job, {in.pNoiseCurve, run.NoiseCorrect, run.DenoiseStrength});
+    CFA_DispatchDds(job, DdsNoiseCurve(in.pNoiseCurve, kNoiseCurvePoints),
+                    {run.NoiseCorrect, run.DenoiseStrength});
     return kOk;
 }
 

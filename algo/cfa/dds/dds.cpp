@@ -8,9 +8,9 @@ namespace pixtune::cfa {
 namespace {
 
 template <class Denoise, class Out>
-void Dds(const DemosaicJob& job, const DdsDenoiseParams& params) {
+void Dds(const DemosaicJob& job, DdsNoiseCurve curve, const DdsDenoiseParams& params) {
     using In = typename Denoise::Sample;
-    const Denoise denoise(job, params);
+    const Denoise denoise(job, curve, params);
     RunPipeline<In, Out>(job, Denoise::kPath, NhSteps<In>(job, Denoise::kPath, &denoise));
 }
 
@@ -26,7 +26,7 @@ constexpr auto& CFA_Dds8uTo8uAvx2Mt = Dds<CFA_DdsDenoise8uAvx2, uint8_t>;
 constexpr auto& CFA_Dds16uTo8uAvx2Mt = Dds<CFA_DdsDenoise16uAvx2, uint8_t>;
 constexpr auto& CFA_Dds16uTo16uAvx2Mt = Dds<CFA_DdsDenoise16uAvx2, uint16_t>;
 
-using DdsKernel = void(const DemosaicJob&, const DdsDenoiseParams&);
+using DdsKernel = void(const DemosaicJob&, DdsNoiseCurve, const DdsDenoiseParams&);
 
 // By sample types, then by CpuPath.
 constexpr DdsKernel* kKernels[3][3] = {
@@ -42,9 +42,9 @@ constexpr int SampleTypesOf(const Format& format) {
 
 }  // namespace
 
-void CFA_DispatchDds(const DemosaicJob& job, const DdsDenoiseParams& params) {
+void CFA_DispatchDds(const DemosaicJob& job, DdsNoiseCurve curve, const DdsDenoiseParams& params) {
     DdsKernel* kernel = kKernels[SampleTypesOf(job.format)][static_cast<int>(CurrentCpuPath())];
-    kernel(job.format.blueFirst ? job.WithRedAndBlueExchanged() : job, params);
+    kernel(job.format.blueFirst ? job.WithRedAndBlueExchanged() : job, curve, params);
 }
 
 }  // namespace pixtune::cfa

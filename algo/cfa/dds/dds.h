@@ -3,18 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "job.h"
 
 namespace pixtune::cfa {
 
+// The noise level at each 8-bit brightness, in 16ths of a sample step.
+using DdsNoiseCurve = std::span<const uint32_t, kNoiseCurvePoints>;
+
+// From the run's settings.
 struct DdsDenoiseParams {
-    const uint32_t* pNoiseCurve;  // kNoiseCurvePoints entries
     int32_t NoiseCorrect;
     int32_t DenoiseStrength;
 };
+static_assert(sizeof(DdsDenoiseParams) == 8);
 
 // For the four Bayer phases. The job's filter is ignored.
-void CFA_DispatchDds(const DemosaicJob& job, const DdsDenoiseParams& params);
+void CFA_DispatchDds(const DemosaicJob& job, DdsNoiseCurve curve, const DdsDenoiseParams& params);
 
 }  // namespace pixtune::cfa

@@ -28,9 +28,9 @@ int64_t MaxFloatLevel(int maxSample, int noiseCorrect) {
 }  // namespace
 
 noise_filter::RayFilter MakeRayFilter(const DemosaicJob& job, CpuPath path,
-                                      const DdsDenoiseParams& params) {
+                                      DdsNoiseCurve noiseCurve, const DdsDenoiseParams& params) {
     std::array<int32_t, kNoiseCurvePoints> curve;
-    std::memcpy(curve.data(), params.pNoiseCurve, sizeof(curve));
+    std::memcpy(curve.data(), noiseCurve.data(), sizeof(curve));
 
     const bool portable = path == CpuPath::kPortable;
     noise_filter::RayFilter filter{

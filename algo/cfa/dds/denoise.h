@@ -13,7 +13,7 @@ namespace pixtune::cfa {
 static_assert(noise_filter::kRayBorder <= kRowBorder);
 
 // The ray filter of a path. The paths scale the curve differently, and round deep data differently.
-noise_filter::RayFilter MakeRayFilter(const DemosaicJob& job, CpuPath path,
+noise_filter::RayFilter MakeRayFilter(const DemosaicJob& job, CpuPath path, DdsNoiseCurve curve,
                                       const DdsDenoiseParams& params);
 
 template <class T, CpuPath Path>
@@ -22,8 +22,8 @@ public:
     using Sample = T;
     static constexpr CpuPath kPath = Path;
 
-    DdsDenoise(const DemosaicJob& job, const DdsDenoiseParams& params)
-        : rays_(MakeRayFilter(job, Path, params)), addDiff_(AddDiffFor<T>(Path)) {}
+    DdsDenoise(const DemosaicJob& job, DdsNoiseCurve curve, const DdsDenoiseParams& params)
+        : rays_(MakeRayFilter(job, Path, curve, params)), addDiff_(AddDiffFor<T>(Path)) {}
 
     // Only the image is denoised; the border keeps its values.
     void FilterRow(const RowFrame& frame, int y, GreenAndMosaic<const T> in,
