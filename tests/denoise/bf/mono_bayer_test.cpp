@@ -138,19 +138,29 @@ TEST(Bf, FindsTheGreenSitesOfEveryPhase) {
     }
 }
 
+// Bands of 1 to 4 rows start on rows of both parities, and the last band is short.
 TEST(Bf, GivesTheSameInPlaceWithAStrideAndOnAnyThreadCount) {
-    ForEachFormat([]<class T>(T, KRAISP_DATA_TYPE type, int) {
-        const auto frame = Image<T>::Random(50, 31, 100, 140);
-        const auto image = Image<T>::Generate(45, 31, [&](int x, int y) { return frame.At(x, y); });
-        const auto filtered = Bf(image, type, FlatCurve(640));
-        const auto expected = Image<T>::Generate(
-            50, 31, [&](int x, int y) { return x < 45 ? filtered.At(x, y) : frame.At(x, y); });
+    test::ForEachCpuPath([](CpuPath) {
+        ForEachFormat([]<class T>(T, KRAISP_DATA_TYPE type, int) {
+            const auto image = Image<T>::Random(45, 31, 100, 140);
+            const auto filtered = Bf(image, type, test::RampCurve(400, 3));
+            const auto expected = Image<T>::Generate(50, 31, [&](int x, int y) {
+                return x < 45 ? filtered.At(x, y) : image.At(x - 45, y);
+            });
 
-        KRAISP_IMAGE left = frame.Describe(type);
-        left.nWidth = 45;
-        ProfileFile profile(type, FlatCurve(640));
-        EXPECT_EQ(Denoiser({64, 64}, kEnableAll, 3).TryDenoise(left, left, profile), kOk);
-        EXPECT_TRUE(SameSamples(frame, expected));
+            for (const int threads : {2, 3, 8}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads");
+                const auto frame = Image<T>::Generate(50, 31, [&](int x, int y) {
+                    return x < 45 ? image.At(x, y) : image.At(x - 45, y);
+                });
+                KRAISP_IMAGE left = frame.Describe(type);
+                left.nWidth = 45;
+                ProfileFile profile(type, test::RampCurve(400, 3));
+                EXPECT_EQ(Denoiser({64, 64}, kEnableAll, threads).TryDenoise(left, left, profile),
+                          kOk);
+                EXPECT_TRUE(SameSamples(frame, expected));
+            }
+        });
     });
 }
 
