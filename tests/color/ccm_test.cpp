@@ -1,4 +1,6 @@
 // The CCM stage, and saturation folded into a matrix.
+#include <sanitizer/asan_interface.h>
+
 #include "fixture.h"
 
 namespace pixtune::color {
@@ -115,6 +117,34 @@ TEST(Ccm, TypeNoneAppliesAndReportsTheIdentity) {
     EXPECT_EQ(instance.Process(kProcessCcm, in, result.Describe(kRgb8)), kOk);
     EXPECT_TRUE(SameSamples(result, image));
     EXPECT_THAT(in.stCCM.nCCMat, ElementsAre(256, 0, 0, 0, 256, 0, 0, 0, 256));
+}
+
+// The instance is planned for every stage, but pages that a call never touches cost a host nothing.
+TEST(Ccm, TouchesNoMemoryBeyondItsContextAndGammaTable) {
+    Instance instance{KRAISP_COLOR_CREATE_PARAM{kMaxPatches, kMaxCalibGrid, 64, 64, kEnableCcm, 1}};
+    auto in = Stage(kRgb8, 8, kMatrix);
+    in.stGamma.enGammaType = kGammaLinearToSrgb;
+    instance.Run(kProcessCcm, in, Image8::Random(64, 64, 0, 255));
+    auto deep = Stage(kRgb16, 16, kMatrix);
+    deep.stGamma = {nullptr, 0.5, kGammaUserValue};
+    instance.Run(kProcessCcm, deep, Image16::Random(64, 64, 0, 65535));
+
+    // The context, the four patch arrays, then the matrix stage's table of 2^16 entries.
+    const auto patchArray = [](uint64_t bytesPerPatch) {
+        return RoundUp<uint64_t>(bytesPerPatch * kMaxPatches, kMemAlignment);
+    };
+    const uint64_t tableStart = 512 + 3 * patchArray(12) + patchArray(4);
+    const uint64_t tableEnd = tableStart + 2 * 65536;
+    const MemoryBlock memory = instance.Memory()[kPersistentEntry].Block();
+    ASAN_UNPOISON_MEMORY_REGION(memory.data(), memory.size());  // the gaps between the pieces
+    const auto untouched = [&](uint64_t from, uint64_t to) {
+        return std::all_of(memory.begin() + from, memory.begin() + to, [](std::byte value) {
+            return value == std::byte{test::GuardedBuffer::kJunk};
+        });
+    };
+    EXPECT_TRUE(untouched(512, tableStart));
+    EXPECT_TRUE(untouched(tableEnd, memory.size()));
+    EXPECT_FALSE(untouched(tableEnd - 2, tableEnd));
 }
 
 TEST(Ccm, RefusesBadRecordsWithoutWriting) {
