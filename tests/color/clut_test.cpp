@@ -165,14 +165,24 @@ TEST(Clut, RunsMatrixThenTableThenGammaAndKeepsTheSource) {
     ExpectMatrixTableGamma<uint16_t>(kRgb16, 12);
 }
 
+// The gamma curve follows the table onto the image's pixels, and not onto the rest of each row.
 TEST(Clut, WritesRowsAtTheWidthOfTheDestination) {
     const Nodes nodes = IdentityNodes();
     const auto image = Image8::Random(5, 3, 0, 255);
-    const Image8 result(9, 3);
+    std::array<uint16_t, 256> inverse{};
+    for (int level = 0; level < 256; ++level) inverse[level] = 255 - level;
     auto in = Stage(nodes);
     in.stImage = image.Describe(kRgb8);
-    EXPECT_EQ(Instance().Process(kProcessClutCalculate, in, result.Describe(kRgb8)), kOk);
-    EXPECT_TRUE(SameSamples(result.View().Crop({0, 0, 5, 3}), image.View()));
+    in.stGamma = {inverse.data(), 0, kGammaUserCurve};
+    const auto inverted =
+        Image8::Generate(5, 3, [&](int x, int y, int c) { return 255 - image.At(x, y, c); });
+    for (const ProcessType mode : {kProcessClutCalculate, kProcessClutLookup}) {
+        const Image8 result(9, 3);
+        EXPECT_EQ(Instance().Process(mode, in, result.Describe(kRgb8)), kOk);
+        EXPECT_TRUE(SameSamples(result.View().Crop({0, 0, 5, 3}), inverted.View()));
+        EXPECT_TRUE(SameSamples(result.View().Crop({5, 0, 4, 3}),
+                                Image8::Flat(4, 3, test::GuardedBuffer::kJunk).View()));
+    }
 }
 
 TEST(Clut, RefusesBadRecordsWithoutWriting) {
