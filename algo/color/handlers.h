@@ -7,7 +7,7 @@
 
 namespace pixtune::color {
 
-// stage_handlers.cpp
+// process_stages.cpp
 Status COLOR_CCMProcess(ColorContext& context, const KRAISP_COLOR_CCM_IN& in, KRAISP_IMAGE& out);
 Status COLOR_CLUTCalcProcess(ColorContext& context, const KRAISP_COLOR_CLUT_IN& in,
                              KRAISP_IMAGE& out);
@@ -18,7 +18,7 @@ Status COLOR_SixAxisCalcProcess(ColorContext& context, const KRAISP_COLOR_SIXAXI
 Status COLOR_SixAxisLookupProcess(ColorContext& context, const KRAISP_COLOR_SIXAXIS_IN& in,
                                   KRAISP_IMAGE& out);
 
-// calibration_handlers.cpp
+// process_calibrations.cpp
 Status COLOR_CCMCalibProcess(ColorContext& context, const KRAISP_COLOR_CCMCALIB_IN& in,
                              KRAISP_COLOR_CCMCALIB_OUT& out);
 Status COLOR_CLUTCalibProcess(ColorContext& context, const KRAISP_COLOR_CLUTCALIB_IN& in,
@@ -28,7 +28,7 @@ Status COLOR_SixAxisCalibProcess(ColorContext& context, const KRAISP_COLOR_SIXAX
 Status COLOR_SaturationProcess(ColorContext& context, const KRAISP_COLOR_SATURATION_IN& in,
                                KRAISP_COLOR_SATURATION_OUT& out);
 
-// fringe_handler.cpp
+// process_fringe.cpp
 Status COLOR_PurpleFringeProcess(ColorContext& context, const KRAISP_COLOR_PFC_IN& in,
                                  KRAISP_COLOR_PFC_OUT& out);
 
