@@ -16,10 +16,10 @@ TEST(ColorDifference, MatchesThePairsOfSharmaWuAndDalal) {
         {{2.0776, 0.0795, -1.135}, {0.9033, -0.0636, -0.5514}, 0.9082},
     };
     for (const auto& [first, second, difference] : pairs) {
-        EXPECT_NEAR(COLOR_CIEDE2000(first, second), difference, 6e-5);
-        EXPECT_NEAR(COLOR_CIEDE2000(second, first), difference, 6e-5);
+        EXPECT_NEAR(COLOR_CIEDE2000(first, second), difference, 5e-5);
+        EXPECT_NEAR(COLOR_CIEDE2000(second, first), difference, 5e-5);
     }
-    EXPECT_NEAR(COLOR_CIEDE2000Chroma({10, 2.6772, -79.7751}, {90, 0, -82.7485}), 2.0425, 6e-5);
+    EXPECT_NEAR(COLOR_CIEDE2000Chroma({10, 2.6772, -79.7751}, {90, 0, -82.7485}), 2.0425, 5e-5);
 }
 
 TEST(Lab, OfWhiteBlackAndRed) {
