@@ -28,6 +28,27 @@ TEST(SteadyState, NoOperationAllocatesForItsSecondFrame) {
     }
 }
 
+TEST(SteadyState, ACalibrationOfTheSameGeometryAndATableAllocateNothing) {
+    host::Handle calibration(ZT_ISP_TYPE_LSC_CALIB, 0, 0);
+    const host::Frame field = host::FlatField(ZT_ISP_PIXEL_BAYER_RG12, kWidth, kHeight);
+    std::vector<uint16_t> gains(size_t{kWidth} * kHeight);
+    ZT_ISP_LSC_CALIB_PARAM shading = host::LscCalibParam(field, gains);
+    calibration.Process(ZT_ISP_PRC_LSC_CALIB, shading);
+    int before = test::Allocations();
+    calibration.Process(ZT_ISP_PRC_LSC_CALIB, shading);
+    EXPECT_EQ(test::Allocations() - before, 0);
+
+    host::Handle generator(ZT_ISP_TYPE_LUT_GEN, kWidth, kHeight);
+    std::vector<uint16_t> table(4096);
+    ZT_ISP_LUT_GEN_PARAM curve{.fGamma = 2.2F,
+                               .enPixelType = ZT_ISP_PIXEL_MONO12,
+                               .pLutBuf = table.data(),
+                               .nLutBufSize = host::SizeOf(table)};
+    before = test::Allocations();
+    generator.Process(ZT_ISP_PRC_LUT_GEN, curve);
+    EXPECT_EQ(test::Allocations() - before, 0);
+}
+
 TEST(SteadyState, APipelineKeepsTheBuffersBetweenItsStages) {
     host::CameraFile({"CFA", "CCM", "Sharpen"}).Install("SN1");
     host::Handle pipeline(ZT_ISP_TYPE_PIPELINE, kWidth, kHeight, "Model;SN1");
