@@ -1,9 +1,12 @@
 // A Windows host that loads Pixtune.dll by name, and checks what is particular to that platform.
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "host/camera_file.h"
 #include "host/handle.h"
@@ -19,6 +22,10 @@ using host::Handle;
 
 HMODULE library = nullptr;
 int failures = 0;
+
+constexpr char kDefaultTree[] = {
+#include "DefaultTree.inc"
+};
 
 template <class Function>
 Function* Export(const char* name) {
@@ -43,6 +50,42 @@ void CheckVersion() {
                VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&info), &size) &&
                info->dwFileVersionMS == 0x00010001 && info->dwFileVersionLS == 0x00000003,
            "version block");
+}
+
+void CheckDefaultTree() {
+    const HRSRC resource = FindResourceA(library, MAKEINTRESOURCEA(123), "XML");
+    const HGLOBAL loaded = resource == nullptr ? nullptr : LoadResource(library, resource);
+    const char* const bytes =
+        loaded == nullptr ? nullptr : static_cast<const char*>(LockResource(loaded));
+    Expect(bytes != nullptr && std::string_view(bytes, SizeofResource(library, resource)) ==
+                                   std::string_view(kDefaultTree, sizeof(kDefaultTree)),
+           "the default tree as resource XML 123");
+}
+
+int ThreadsAtHighestPriority() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{.dwSize = sizeof(entry)};
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+        const HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        count += GetThreadPriority(thread) == THREAD_PRIORITY_HIGHEST ? 1 : 0;
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+// The log's writer lives while handles do, above the priority of every other thread.
+void CheckLogWriterPriority() {
+    const int before = ThreadsAtHighestPriority();
+    int during = 0;
+    {
+        const Handle denoise(ZT_ISP_TYPE_SPATIAL_DENOISE, 64, 48);
+        during = ThreadsAtHighestPriority();
+    }
+    Expect(before == 0 && during == 1 && ThreadsAtHighestPriority() == 0,
+           "log writer at the highest priority");
 }
 
 // Both the camera's folder and its tone table have names outside every ANSI code page.
@@ -105,6 +148,7 @@ int main() {
     library = LoadLibraryA("Pixtune.dll");
     if (library == nullptr) return EXIT_FAILURE;
     CheckVersion();
+    CheckDefaultTree();
 
     const host::TemporaryHome folder;
     std::filesystem::remove(host::HomeFolder() / "ZtISPLog" / "Tunelog_00.log");
@@ -113,6 +157,7 @@ int main() {
     CheckLog();
     host::SetLogLevel(0);
     CheckAffinity();
+    CheckLogWriterPriority();
     LeaveWithALiveHandle();
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
