@@ -53,7 +53,7 @@ void AddParameterFiles(std::vector<Result>& results) {
     for (const uint32_t type : {ZT_ISP_PIXEL_MONO12, ZT_ISP_PIXEL_BAYER_RG8, ZT_ISP_PIXEL_RGB8}) {
         const Bytes profile = NoiseProfile(type);
         results.push_back({"NoiseProfile" + std::to_string(type),
-                           Widen<int32_t>(std::span(profile).subspan(kProfileHeader))});
+                           Widen<int32_t>(std::span(profile).subspan(kProfileHeader)), false});
     }
     results.push_back({"ToneTable", Widen<uint16_t>(ToneTable(ZT_ISP_PIXEL_MONO16))});
     results.push_back({"ShadingGains",
