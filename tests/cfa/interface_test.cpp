@@ -116,16 +116,48 @@ TEST(Keys, NumberTheFormats) {
     EXPECT_FALSE(EncodeAlgrDataType(8, kRgb8Planar));
 }
 
-// Pages that are never touched cost a host no memory.
+// Pages that are never touched cost a host no memory. Of the scratch, only the gamma table's room
+// ahead of the work area may be written, and only by the colour stage.
 TEST(Scratch, IsLeftUntouchedByNearestAndBilinear) {
-    const Mosaic mosaic = Mosaic::Random(40, 12, 0, 255);
-    for (const DemosaicMethod method : {kMethodNearest, kMethodBilinear}) {
-        Demosaicer demosaicer({method}, mosaic.Size());
-        demosaicer.Run(mosaic);
-        const MemoryBlock scratch = demosaicer.Memory()[kScratchEntry].Block();
-        EXPECT_EQ(std::count(scratch.begin(), scratch.end(), std::byte{test::GuardedBuffer::kJunk}),
-                  std::ssize(scratch));
-    }
+    // The corners of the identity: each table is 256 times its own axis.
+    constexpr int32_t kIdentityCubes[] = {0, 0,   0,   0,   256, 256, 256, 256,  //
+                                          0, 0,   256, 256, 0,   0,   256, 256,  //
+                                          0, 256, 0,   256, 0,   256, 0,   256};
+    const KRACFA_COLOR_STAGE_PARAM matrixAlone{.fCCMat = {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                                               .enCCMType = kMatrixFloat};
+    const KRACFA_COLOR_STAGE_PARAM everyStep{.nCCMat = {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                                             .nCCMScale = 1,
+                                             .enCCMType = kMatrixFixed,
+                                             .fGammaValue = 0.5F,
+                                             .enGammaType = kGammaPower,
+                                             .pCLUT = kIdentityCubes,
+                                             .nCLUTScale = 256,
+                                             .nCLUTSize = 2,
+                                             .nCLUTEnable = 1};
+    const auto untouchedAfter = [](const Demosaicer& demosaicer, uint64_t offset) {
+        const MemoryBlock scratch = demosaicer.Memory()[kScratchEntry].Block().subspan(offset);
+        return std::count(scratch.begin(), scratch.end(), std::byte{test::GuardedBuffer::kJunk}) ==
+               std::ssize(scratch);
+    };
+
+    ForEachFormatAndPhase({}, [&](Options options) {
+        if (options.phase != kPhaseGbrg) return;
+        const Mosaic mosaic = Mosaic::Random(40, 14, 0, MaxSample(options.depth));
+        for (const DemosaicMethod method : {kMethodNearest, kMethodBilinear}) {
+            for (const int threads : {1, 3}) {
+                options.method = method;
+                options.threads = threads;
+                Demosaicer demosaicer(options, mosaic.Size());
+                test::ForEachCpuPath([&](CpuPath) { demosaicer.Run(mosaic); });
+                EXPECT_TRUE(untouchedAfter(demosaicer, 0)) << options;
+                test::ForEachCpuPath([&](CpuPath) {
+                    demosaicer.Run(mosaic, kProcessDemosaicColor, matrixAlone);
+                    demosaicer.Run(mosaic, kProcessDemosaicColor, everyStep);
+                });
+                EXPECT_TRUE(untouchedAfter(demosaicer, kReserved)) << options;
+            }
+        }
+    });
 }
 
 class DemosaicCall : public testing::Test {
