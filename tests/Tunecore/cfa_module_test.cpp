@@ -89,6 +89,7 @@ TEST(CfaModule, KeepsAConstantColourInEveryFormatAndMethod) {
          {ZT_ISP_CFA_NEAREST, ZT_ISP_CFA_BILINEAR, ZT_ISP_CFA_H, ZT_ISP_CFA_NH}) {
         SCOPED_TRACE(method);
         handle.Set("Method", method);
+        ExpectEveryFormatKeepsItsColour(handle, 52, 30);
         ExpectEveryFormatKeepsItsColour(handle, 53, 31);
     }
 }

@@ -13,11 +13,14 @@ Picture Plain(KRAISP_SIZE size, int shift) {
     });
 }
 
+// Each size has its buffers against a guard page at a different end.
 TEST_P(EveryMethod, KeepsAConstantColourAtEveryPixel) {
-    ForEachFormatAndPhase({.method = GetParam()}, [](const Options& options) {
+    ForEachFormatAndPhase({.method = GetParam()}, [](Options options) {
         const int up = options.depth - 8;
         const int down = DescribeDataType(options.output).depth == 8 ? up : 0;
-        for (const KRAISP_SIZE size : {KRAISP_SIZE{52, 30}, KRAISP_SIZE{53, 31}}) {
+        for (const auto& [size, guard] : {std::pair{KRAISP_SIZE{52, 30}, test::Guard::kStart},
+                                          std::pair{KRAISP_SIZE{53, 31}, test::Guard::kEnd}}) {
+            options.guard = guard;
             const Mosaic mosaic = Sample(Plain(size, up), options.phase);
             const Picture expected = Plain(size, up - down);
             Demosaicer demosaicer(options, size);
