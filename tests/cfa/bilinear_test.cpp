@@ -57,12 +57,21 @@ TEST(Bilinear, IsTheSameOnEveryPath) {
         {{12, 10}, {13, 9}, {20, 11}, {21, 10}, {36, 10}, {37, 11}, {38, 10}, {72, 11}, {73, 10}});
 }
 
+// The vector paths share the rows of 8-bit mosaics among the workers.
 TEST(Bilinear, IsTheSameOnAnyThreadCount) {
-    for (const int height : {6, 13, 64}) {
-        const Mosaic mosaic = Mosaic::Random(70, height, 0, 255);
-        const Picture expected = Demosaic({}, mosaic);
-        EXPECT_TRUE(SameSamples(Demosaic({.threads = 3}, mosaic), expected));
-        EXPECT_TRUE(SameSamples(Demosaic({.output = kBgra8, .threads = 8}, mosaic), expected));
+    const std::pair<KRAISP_DATA_TYPE, int> outputsAndThreads[] = {
+        {kRgb8, 3}, {kBgr8, 8}, {kRgba8, 2}, {kBgra8, 5}};
+    const KRAISP_SIZE sizes[] = {{70, 6}, {71, 7}, {70, 13}, {71, 64}};
+    for (int i = 0; i < std::ssize(sizes); ++i) {
+        const Mosaic mosaic = Mosaic::Random(sizes[i].nWidth, sizes[i].nHeight, 0, 255);
+        const Phase phase = kBayerPhases[i];
+        const Picture expected = Demosaic({.phase = phase}, mosaic);
+        test::ForEachCpuPath([&](CpuPath) {
+            for (const auto& [output, threads] : outputsAndThreads) {
+                const Options options{.phase = phase, .output = output, .threads = threads};
+                EXPECT_TRUE(SameSamples(Demosaic(options, mosaic), expected)) << options;
+            }
+        });
     }
 }
 
