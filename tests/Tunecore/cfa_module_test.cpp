@@ -111,6 +111,62 @@ TEST(CfaModule, RefusesBadFormatsAndPassesOnTheLibrarysStatuses) {
     EXPECT_EQ(Handle::TryCreate(ZT_ISP_TYPE_CFA, 65536, 65536), kErrOverflow);
 }
 
+TEST(CfaModule, LogsEachStepInItsOwnWordsAndDdsOnlyTheLibrarysFailure) {
+    host::SetLogLevel(3);
+    WriteCurve("NoiseCurve.bin", 0);
+    const Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 16, 16);
+    {
+        Handle demosaic(ZT_ISP_TYPE_CFA, 16, 16);
+        demosaic.Set("ThreadNum", 2);
+        demosaic.Set("Method", ZT_ISP_CFA_NEAREST);
+        EXPECT_EQ(demosaic.TryProcess(ZT_ISP_PRC_IMAGE, nullptr), kApiErrArgument);
+        EXPECT_EQ(demosaic.TryRun(host::Scene(ZT_ISP_PIXEL_MONO8, 16, 16)), kApiErrUnsupported);
+        EXPECT_EQ(demosaic.TryRun(host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 16, 17)), kErrImageSize);
+        demosaic.Run(mosaic);
+
+        Handle dds(ZT_ISP_TYPE_DDS, 16, 16);
+        EXPECT_EQ(dds.TryProcess(ZT_ISP_PRC_IMAGE, nullptr), kApiErrArgument);
+        EXPECT_EQ(dds.TryRun(host::Scene(ZT_ISP_PIXEL_MONO8, 16, 16)), kApiErrUnsupported);
+        dds.Run(mosaic);
+        dds.Set("PointNum", 0);
+        EXPECT_EQ(dds.TryRun(mosaic), Status{ZT_ISP_E_DDS_POINT_NUM});
+    }
+    const std::string log = host::ReadLog();
+    for (const char* line : {
+             "[CFA]SetValue strKey[ThreadNum], value[2], nRet[0x00000000]",
+             "[CFA]CreateCFA success, ModuEnable[1], Width[16], height[16], nThreadNum[",
+             "[CFA]CreateCFA success, ModuEnable[2], Width[16], height[16], nThreadNum[",
+             "[CFA]SetValue strKey[Method], value[0], nRet[0x00000000]",
+             "[CFA]Invalid Param",
+             "[CFA]Process failed, enISPType[0x00020005], enPrcType[1], nRet[0x80000004]",
+             "[CFA]GetAlgrDataType failed, enSrcPixelType[1080001], nDstPixelType[0], "
+             "nRet[0x80000001]",
+             "KRACFA_Process failed, PrcType[1], enSrcPixelType[1080009], "
+             "enDstPixelType[2180014], nRet[0x10000008]",
+             "KRACFA_Process success, PrcType[1], enSrcPixelType[1080009], "
+             "enDstPixelType[2180014], cost[",
+             "[CFA]Process success, enISPType[0x00020005], enPrcType[1]",
+             "[CFA]Process failed, enISPType[0x00020009], enPrcType[1], nRet[0x80000004]",
+             "[CFA]Process failed, enISPType[0x00020009], enPrcType[1], nRet[0x80000001]",
+             "KRACFA_Process success, PrcType[3], enSrcPixelType[1080009], "
+             "enDstPixelType[2180014], cost[",
+             "[CFA]Process success, enISPType[0x00020009], enPrcType[1]",
+             "KRACFA_Process failed, PrcType[3], enSrcPixelType[1080009], "
+             "enDstPixelType[2180014], nRet[0x10401001]",
+         }) {
+        EXPECT_THAT(log, HasSubstr(line));
+    }
+    const auto count = [&](std::string_view text) {
+        int found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("[CFA]Invalid Param"), 1);
+    EXPECT_EQ(count("[CFA]GetAlgrDataType failed"), 1);
+}
+
 // Offers a source, then a destination, that is one byte short.
 void ExpectShortBuffersRefused(uint32_t ispType) {
     Handle handle(ispType, 16, 12);
