@@ -89,13 +89,18 @@ TEST(ColorMatrix, MeansTheSameInEveryFormatOnEveryPathAndThreadCount) {
     });
 }
 
-TEST(ColorMatrix, RoundsItsSumsAlikeOnEveryPath) {
+TEST(ColorMatrix, RoundsItsSumsAlikeOnEveryPathAndThreadCount) {
     const Stage stage{.fCCMat = {1.7F, -0.6F, -0.1F, -0.3F, 1.6F, -0.3F, 0.1F, -0.7F, 1.6F},
                       .enCCMType = kMatrixFloat};
-    const Mosaic mosaic = Mosaic::Random(128, 64, 0, 65535);
-    const Picture expected = RunStage(k16Bit, mosaic, stage);
-    test::ForEachCpuPath(
-        [&](CpuPath) { EXPECT_TRUE(SameSamples(RunStage(k16Bit, mosaic, stage), expected)); });
+    for (Options options :
+         {k8Bit, Options{.method = kMethodNearest, .output = kBgra8}, k12Bit, k16Bit}) {
+        const Mosaic mosaic = Mosaic::Random(131, 64, 0, MaxSample(options.depth));
+        const Picture expected = RunStage(options, mosaic, stage);
+        options.threads = 3;
+        test::ForEachCpuPath([&](CpuPath) {
+            EXPECT_TRUE(SameSamples(RunStage(options, mosaic, stage), expected)) << options;
+        });
+    }
 }
 
 TEST(Gamma, FollowsItsCurves) {
