@@ -82,6 +82,12 @@ void WriteCurve(const std::string& path, uint32_t level, size_t points = 256) {
     host::WriteFile(path, std::vector<uint32_t>(points, level));
 }
 
+int CountIn(const std::string& log, std::string_view text) {
+    int found = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+    return found;
+}
+
 TEST(CfaModule, KeepsAConstantColourInEveryFormatAndMethod) {
     Handle handle(ZT_ISP_TYPE_CFA, 53, 31);
     handle.Set("ThreadNum", 1);
@@ -156,15 +162,8 @@ TEST(CfaModule, LogsEachStepInItsOwnWordsAndDdsOnlyTheLibrarysFailure) {
          }) {
         EXPECT_THAT(log, HasSubstr(line));
     }
-    const auto count = [&](std::string_view text) {
-        int found = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-            ++found;
-        }
-        return found;
-    };
-    EXPECT_EQ(count("[CFA]Invalid Param"), 1);
-    EXPECT_EQ(count("[CFA]GetAlgrDataType failed"), 1);
+    EXPECT_EQ(CountIn(log, "[CFA]Invalid Param"), 1);
+    EXPECT_EQ(CountIn(log, "[CFA]GetAlgrDataType failed"), 1);
 }
 
 // Offers a source, then a destination, that is one byte short.
@@ -266,8 +265,11 @@ TEST(DdsModule, FailsUntilAWholeCurveLoadsAndThenKeepsIt) {
         handle.Set("PointNum", 0);
         EXPECT_EQ(handle.TryRun(mosaic), Status{ZT_ISP_E_DDS_POINT_NUM});
     }
-    EXPECT_THAT(host::ReadLog(), HasSubstr("[CFA]Load Noise Curve file failed, "
-                                           "pNoiseCurvePath[NoiseCurve.bin], nRet[0x8000000f]"));
+    // Once missing and once too short.
+    EXPECT_EQ(CountIn(host::ReadLog(),
+                      "[CFA]Load Noise Curve file failed, "
+                      "pNoiseCurvePath[NoiseCurve.bin], nRet[0x8000000f]"),
+              2);
 }
 
 }  // namespace
