@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 #include "runtime/memory_plan.h"
 #include "runtime/memory_table.h"
@@ -29,6 +30,33 @@ TEST(MemoryPlan, PlacesWhatItMeasured) {
     EXPECT_EQ(plan.Take<uint8_t>(1), nullptr);
     EXPECT_FALSE(plan.Fits());
 }
+
+#ifdef __SANITIZE_ADDRESS__
+#define PIXTUNE_TEST_POISONING
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXTUNE_TEST_POISONING
+#endif
+#endif
+
+#ifdef PIXTUNE_TEST_POISONING
+// The sizes are those of every build; only the bytes between and after the pieces are fenced off.
+TEST(MemoryPlan, PoisonsTheSlackOfItsPiecesUnderTheSanitizer) {
+    const test::GuardedBuffer block(384);
+    MemoryPlan plan({block.data(), block.size()});
+    const Pieces pieces = Walk(plan, 13, 5);
+    EXPECT_EQ(__asan_region_is_poisoned(pieces.plane.data, 13 * 5 * 2), nullptr);
+    EXPECT_EQ(__asan_region_is_poisoned(pieces.line, 13 * 4), nullptr);
+    for (const size_t slack : {130, 200, 255, 308, 383}) {
+        EXPECT_TRUE(__asan_address_is_poisoned(block.data() + slack)) << slack;
+    }
+
+    // A plan laid over the same block again claims its own pieces.
+    MemoryPlan again({block.data(), block.size()});
+    EXPECT_EQ(__asan_region_is_poisoned(again.TakeBlock(300).data(), 300), nullptr);
+    EXPECT_TRUE(__asan_address_is_poisoned(block.data() + 300));
+}
+#endif
 
 TEST(MemoryPlan, OverflowReachesTheSizeQuery) {
     MemTab table{};
