@@ -23,8 +23,9 @@ bool ThreadsReturnTo(ptrdiff_t count) {
 }
 
 // Runs `use` with its first request failing, then its second, until it has all that it asks for.
+// `also` is a second status that some failures may give.
 template <class Use>
-void FailEachInTurn(void (*failAfter)(int), Status expected, Use use) {
+void FailEachInTurn(void (*failAfter)(int), Status expected, Use use, Status also = kOk) {
     ASSERT_EQ(use(), kOk);  // the manager and its first node are made once and kept
     const ptrdiff_t threads = CountEntries("/proc/self/task");
     const ptrdiff_t files = CountEntries("/proc/self/fd");
@@ -37,7 +38,8 @@ void FailEachInTurn(void (*failAfter)(int), Status expected, Use use) {
         EXPECT_EQ(test::LiveAllocations(), live) << "after " << successes;
 
         // A handle does without the logger, and one that could not be made is no handle.
-        EXPECT_THAT(status, testing::AnyOf(expected, kOk, kApiErrHandle)) << "after " << successes;
+        EXPECT_THAT(status, testing::AnyOf(expected, also, kOk, kApiErrHandle))
+            << "after " << successes;
         refusals += status == expected ? 1 : 0;
     }
     EXPECT_GT(refusals, 0);
@@ -45,11 +47,21 @@ void FailEachInTurn(void (*failAfter)(int), Status expected, Use use) {
     EXPECT_EQ(CountEntries("/proc/self/fd"), files);
 }
 
-TEST(Scarcity, OfMemoryWhileAModuleIsMade) {
-    for (const uint32_t type : {ZT_ISP_TYPE_SPATIAL_DENOISE, ZT_ISP_TYPE_CCM, ZT_ISP_TYPE_SHARPEN,
-                                ZT_ISP_TYPE_SUPER_BINNING, ZT_ISP_TYPE_LSC}) {
-        FailEachInTurn(test::FailAllocationAfter, kApiErrResource,
-                       [&] { return Handle::TryCreate(type, 64, 48); });
+TEST(Scarcity, OfMemoryWhileAnyModuleIsMade) {
+    std::vector<uint32_t> types;
+    for (uint32_t type = ZT_ISP_TYPE_NOISE_ESTIMATE; type <= ZT_ISP_TYPE_LUT_GEN; ++type) {
+        types.push_back(type);
+    }
+    for (uint32_t type = ZT_ISP_TYPE_SPATIAL_DENOISE; type <= ZT_ISP_TYPE_LSC; ++type) {
+        types.push_back(type);
+    }
+    for (const uint32_t type : types) {
+        SCOPED_TRACE(testing::Message() << std::hex << type);
+        // The demosaic module goes on without the default tree, and then finds no document.
+        const bool demosaics = type == ZT_ISP_TYPE_CFA || type == ZT_ISP_TYPE_DDS;
+        FailEachInTurn(
+            test::FailAllocationAfter, kApiErrResource,
+            [&] { return Handle::TryCreate(type, 64, 48); }, demosaics ? kApiErrNotReady : kOk);
     }
 }
 
