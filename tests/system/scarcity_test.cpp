@@ -65,6 +65,28 @@ TEST(Scarcity, OfMemoryWhileAnyModuleIsMade) {
     }
 }
 
+TEST(Scarcity, OfMemoryWhileAModuleLoadsAFile) {
+    struct Load {
+        uint32_t ispType;
+        const char* key;
+        host::Bytes contents;
+    };
+    const Load loads[] = {
+        {ZT_ISP_TYPE_CCM, "GammaCurve", host::GammaCurve(8)},
+        {ZT_ISP_TYPE_CLUT, "CLUT", host::ColorTable(17)},
+        {ZT_ISP_TYPE_LUT, "LUT", host::ToneTable(ZT_ISP_PIXEL_MONO8)},
+        {ZT_ISP_TYPE_SPATIAL_DENOISE, "NoiseProfile", host::NoiseProfile(ZT_ISP_PIXEL_MONO8)},
+    };
+    for (const Load& load : loads) {
+        SCOPED_TRACE(load.key);
+        const std::string file = std::string(load.key) + ".given";
+        host::WriteFile(file, load.contents);
+        Handle handle(load.ispType, 64, 48);
+        FailEachInTurn(test::FailAllocationAfter, kApiErrResource,
+                       [&] { return handle.TrySet(load.key, file); });
+    }
+}
+
 TEST(Scarcity, OfThreads) {
     FailEachInTurn(test::FailThreadStartAfter, kErrArgument,
                    [] { return Handle::TryCreate(ZT_ISP_TYPE_CFA, 64, 48); });
