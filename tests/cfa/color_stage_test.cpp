@@ -162,6 +162,13 @@ TEST(ColorStage, RunsMatrixThenLookupThenGammaWithTheLookupInStoredOrder) {
               (Color{11, 10, 82}));
 }
 
+TEST(ColorStage, AcceptsSixAxisSettingsInRangeAndAppliesNone) {
+    Stage turned{.nSixAxisEnable = 1};
+    for (auto& axis : turned.stSixAxis) axis = {.fTonal = 1, .fSaturation = 2};
+    EXPECT_EQ(Transformed(k8Bit, turned, {200, 40, 40}), (Color{200, 40, 40}));
+    EXPECT_EQ(Transformed(k12Bit, turned, {40, 3000, 40}), (Color{40, 3000, 40}));
+}
+
 TEST(ColorStage, RefusesBadRecordsBeforeWriting) {
     const int32_t table[1] = {};
     const struct {
