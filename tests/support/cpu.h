@@ -30,4 +30,25 @@ void ForEachCpuPath(Body body) {
     }
 }
 
+// The levels at which some kernel changes: SSE4.1 brings packed colour tables and the vector blur,
+// SSE4.2 the vector paths of most kernels, AVX2 their wide form.
+inline constexpr KRAISP_SIMD_LEVEL kKernelLevels[] = {
+    {kSse2, kNoAvx}, {kSse41, kNoAvx}, {kSse42, kNoAvx}, {kSse42, kAvx2}};
+
+// Calls body() at each of those levels that this machine has, with the level capped to it.
+template <class Body>
+void ForEachSimdLevel(Body body) {
+    for (const KRAISP_SIMD_LEVEL level : kKernelLevels) {
+        const ScopedSimdCap cap(level);
+        int32_t sse = kNoSse;
+        int32_t avx = kNoAvx;
+        ALG_GetSseLevel(&sse);
+        ALG_GetAvxLevel(&avx);
+        if (sse != level.sse || avx != level.avx) continue;
+        SCOPED_TRACE(testing::Message()
+                     << "SSE level " << level.sse << ", AVX level " << level.avx);
+        body();
+    }
+}
+
 }  // namespace pixtune::test

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "host/image_cases.h"
-#include "runtime/cpu_level.h"
 #include "support/cpu.h"
 #include "support/host.h"
 
@@ -45,27 +44,6 @@ struct Outcome {
     host::Bytes bytes;
 };
 
-// The levels at which some kernel changes: SSE4.1 brings packed colour tables and the vector blur,
-// SSE4.2 the vector paths of most kernels, AVX2 their wide form.
-constexpr KRAISP_SIMD_LEVEL kLevels[] = {
-    {kSse2, kNoAvx}, {kSse41, kNoAvx}, {kSse42, kNoAvx}, {kSse42, kAvx2}};
-
-// Calls body() at each level that this machine has, with the level capped to it.
-template <class Body>
-void ForEachLevel(Body body) {
-    for (const KRAISP_SIMD_LEVEL level : kLevels) {
-        const test::ScopedSimdCap cap(level);
-        int32_t sse = kNoSse;
-        int32_t avx = kNoAvx;
-        ALG_GetSseLevel(&sse);
-        ALG_GetAvxLevel(&avx);
-        if (sse != level.sse || avx != level.avx) continue;
-        SCOPED_TRACE(testing::Message()
-                     << "SSE level " << level.sse << ", AVX level " << level.avx);
-        body();
-    }
-}
-
 Outcome RunGuarded(Handle& handle, const Frame& frame, Guard guard, int fill) {
     const GuardedBuffer src(frame.bytes.size(), guard);
     std::copy(frame.bytes.begin(), frame.bytes.end(), reinterpret_cast<uint8_t*>(src.data()));
@@ -94,7 +72,7 @@ TEST_P(Sweep, StaysInItsBuffersAndWritesEverySample) {
     operation.WriteFiles(kMaxWidth, kMaxHeight);
     const bool buildsALargeTable = operation.name.find("Lookup") != std::string::npos;
 
-    ForEachLevel([&] {
+    test::ForEachSimdLevel([&] {
         Handle used(operation.ispType, kMaxWidth, kMaxHeight);
         operation.Configure(used, 3);
         used.Run(host::Scene(operation.pixelType, kMaxWidth, kMaxHeight));
