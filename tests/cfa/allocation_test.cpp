@@ -39,10 +39,6 @@ private:
 
 TEST(ProcessCall, AllocatesNothingOnAnyPathOrThreadCount) {
     const std::vector<uint32_t> curve(kNoiseCurvePoints, 64);
-    // The corners of the identity: each table is 256 times its own axis.
-    constexpr int32_t kIdentityCubes[] = {0, 0,   0,   0,   256, 256, 256, 256,  //
-                                          0, 0,   256, 256, 0,   0,   256, 256,  //
-                                          0, 256, 0,   256, 0,   256, 0,   256};
     const KRACFA_COLOR_STAGE_PARAM stages[] = {
         {.fCCMat = {1, 0, 0, 0, 1, 0, 0, 0, 1}, .enCCMType = kMatrixFloat},
         {.fCCMat = {1, 0, 0, 0, 1, 0, 0, 0, 1},

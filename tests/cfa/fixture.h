@@ -24,6 +24,12 @@ using Picture = test::Image<uint16_t, 3>;
 inline constexpr Phase kBayerPhases[] = {kPhaseGrbg, kPhaseGbrg, kPhaseRggb, kPhaseBggr};
 inline constexpr int32_t kAllEnabled = kEnableDemosaic | kEnableDds | kEnableConvert;
 
+// A 2 x 2 x 2 colour table that changes nothing: each of its three tables is 256 times its own
+// axis.
+inline constexpr int32_t kIdentityCubes[] = {0, 0,   0,   0,   256, 256, 256, 256,  //
+                                             0, 0,   256, 256, 0,   0,   256, 256,  //
+                                             0, 256, 0,   256, 0,   256, 0,   256};
+
 struct Options {
     DemosaicMethod method = kMethodBilinear;
     Phase phase = kPhaseRggb;

@@ -119,10 +119,6 @@ TEST(Keys, NumberTheFormats) {
 // Pages that are never touched cost a host no memory. Of the scratch, only the gamma table's room
 // ahead of the work area may be written, and only by the colour stage.
 TEST(Scratch, IsLeftUntouchedByNearestAndBilinear) {
-    // The corners of the identity: each table is 256 times its own axis.
-    constexpr int32_t kIdentityCubes[] = {0, 0,   0,   0,   256, 256, 256, 256,  //
-                                          0, 0,   256, 256, 0,   0,   256, 256,  //
-                                          0, 256, 0,   256, 0,   256, 0,   256};
     const KRACFA_COLOR_STAGE_PARAM matrixAlone{.fCCMat = {1, 0, 0, 0, 1, 0, 0, 0, 1},
                                                .enCCMType = kMatrixFloat};
     const KRACFA_COLOR_STAGE_PARAM everyStep{.nCCMat = {1, 0, 0, 0, 1, 0, 0, 0, 1},
