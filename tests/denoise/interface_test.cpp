@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "denoise/fixture.h"
+#include "support/processors.h"
 
 namespace pixtune::denoise {
 namespace {
@@ -121,6 +122,7 @@ TEST(Queries, DescribeTheLibraryAndAThreadedInstance) {
     EXPECT_EQ(Query(denoiser.Handle(), 4, made), kOk);
     EXPECT_THAT(made, testing::FieldsAre(20, 10, 0x21, 2, testing::NotNull()));
 
+    const test::KeepProcessors processors;
     const KRAISP_CPU_MASK_PARAM firstProcessor{1};
     KRAISP_CPU_MASK_PARAM mask{99};
     EXPECT_EQ(Query(denoiser.Handle(), 5, mask), kOk);

@@ -4,6 +4,7 @@
 #include "runtime/config.h"
 #include "runtime/process.h"
 #include "support/pool.h"
+#include "support/processors.h"
 #include "support/status.h"
 
 namespace pixtune {
@@ -90,6 +91,7 @@ TEST_F(Protocol, ConfigurationChecksTypeThenRecordThenSize) {
 TEST_F(Protocol, TheProcessorMaskIsKeptOnlyWhenThePoolTakesIt) {
     EXPECT_EQ(Configure(7, KRAISP_CPU_MASK_PARAM{1}), kErrCpuMask);
     EXPECT_EQ(context.nCpuMask, 0U);
+    const test::KeepProcessors processors;
     const test::Pool pool(2);
     context.pThreadPool = pool.Handle();
     EXPECT_EQ(Configure(7, KRAISP_CPU_MASK_PARAM{1}), kOk);

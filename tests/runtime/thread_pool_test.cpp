@@ -12,6 +12,7 @@
 
 #include "runtime/row_split.h"
 #include "support/pool.h"
+#include "support/processors.h"
 #include "support/status.h"
 
 namespace pixtune {
@@ -148,9 +149,8 @@ TEST(ThreadPool, PinsWorkersToTheMasksProcessorsInTurn) {
         EXPECT_EQ(THREADPOOL_SetAffinity(pool.Handle(), uint64_t{1} << processors, 1), kErrRange);
     }
 
-    cpu_set_t allowed;
-    sched_getaffinity(0, sizeof(allowed), &allowed);
-    if (!CPU_ISSET(0, &allowed) || !CPU_ISSET(2, &allowed)) {
+    const test::KeepProcessors processors;
+    if (!processors.Has(0) || !processors.Has(2)) {
         GTEST_SKIP() << "needs processors 0 and 2";
     }
     ASSERT_EQ(THREADPOOL_SetAffinity(pool.Handle(), 0b101, kAffinityPinned), kOk);
@@ -161,7 +161,6 @@ TEST(ThreadPool, PinsWorkersToTheMasksProcessorsInTurn) {
         allRunning.arrive_and_wait();
     });
     EXPECT_THAT(processorOf, ElementsAre(0, 2, 0, 2));
-    sched_setaffinity(0, sizeof(allowed), &allowed);
 }
 
 }  // namespace
