@@ -1,4 +1,9 @@
 // Getting and setting parameters, which all modules do in the same way.
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "host/image_cases.h"
 #include "support/host.h"
 
 namespace pixtune {
@@ -59,6 +64,56 @@ TEST(Parameters, RangesAreCheckedByTheNextFrame) {
     EXPECT_EQ(handle.TryRun(frame), kErrRange);
     handle.Set("Radius", 21);
     EXPECT_EQ(handle.TryRun(frame), kOk);
+}
+
+TEST(Parameters, AnArrayTakesAllTheBytesOfItsBlock) {
+    const std::pair<uint32_t, const char*> arrays[] = {{ZT_ISP_TYPE_SHARPEN, "ROIRect"},
+                                                       {ZT_ISP_TYPE_SIXAXIS, "Tonal"}};
+    for (const auto& [type, key] : arrays) {
+        Handle handle(type, 64, 48);
+        // Length, 64 values, the minimum, the maximum and the reserved bytes: no byte is 0.
+        std::array<uint8_t, 284> first{};
+        for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<uint8_t>(i % 251 + 1);
+        std::array<uint8_t, 284> second = first;
+        for (const size_t i : {0, 1, 279, 283}) second[i] ^= 0xFF;
+        for (const auto& block : {first, second}) {
+            ASSERT_EQ(ZT_ISP_SetValue(handle.Raw(), key, block.data(), 284), 0U) << key;
+            std::array<uint8_t, 284> read{};
+            ASSERT_EQ(ZT_ISP_GetValue(handle.Raw(), key, read.data(), 284), 0U) << key;
+            EXPECT_EQ(read, block) << key;
+        }
+    }
+}
+
+TEST(Parameters, ARegionWithASideOfZeroIsTheWholeImage) {
+    constexpr uint32_t kWidth = 64;
+    constexpr uint32_t kHeight = 48;
+    // The stages whose category has a "ROIRect".
+    constexpr uint32_t kTakeARegion[] = {ZT_ISP_TYPE_SHARPEN, ZT_ISP_TYPE_CONTRAST, ZT_ISP_TYPE_LUT,
+                                         ZT_ISP_TYPE_PURPLE_FRINGING, ZT_ISP_TYPE_SUPER_BINNING};
+    std::set<uint32_t> seen;
+    for (const host::ImageCase& stage : host::ImageCases()) {
+        if (std::count(std::begin(kTakeARegion), std::end(kTakeARegion), stage.ispType) == 0) {
+            continue;
+        }
+        seen.insert(stage.ispType);
+        SCOPED_TRACE(stage.name);
+        stage.WriteFiles(kWidth, kHeight);
+        const host::Frame src = host::Scene(stage.pixelType, kWidth, kHeight);
+        const auto inRegion = [&](const std::vector<int32_t>& region) {
+            Handle handle(stage.ispType, kWidth, kHeight);
+            stage.Configure(handle, 2);
+            handle.Set("ROIRect", region);
+            host::Frame dst;
+            EXPECT_EQ(handle.TryRun(src, dst), kOk) << testing::PrintToString(region);
+            return dst.bytes;
+        };
+        const host::Bytes whole = inRegion({0, 0, kWidth, kHeight});
+        EXPECT_NE(inRegion({8, 8, 16, 16}), whole);
+        EXPECT_EQ(inRegion({5, 3, 0, 20}), whole);
+        EXPECT_EQ(inRegion({5, 3, 30, 0}), whole);
+    }
+    EXPECT_EQ(seen.size(), std::size(kTakeARegion));
 }
 
 TEST(Parameters, AnOverlongTextIsRefusedBeforeAnyLoad) {
