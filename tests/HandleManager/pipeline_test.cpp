@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+#include <variant>
+
+#include "host/image_cases.h"
 #include "host/parameter_files.h"
 #include "support/host.h"
 
@@ -19,6 +25,72 @@ Handle Open() {
 
 uint32_t OutputTypeOfPipeline() {
     return Open().Run(host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48)).pixelType;
+}
+
+// A setting as a camera's file spells it.
+std::string TextOf(const host::ImageCase::Value& value) {
+    std::ostringstream text;
+    text << std::setprecision(9);
+    std::visit(
+        [&](const auto& setting) {
+            if constexpr (std::is_arithmetic_v<std::decay_t<decltype(setting)>>) {
+                text << setting;
+            } else {
+                for (const int32_t element : setting) text << element << ' ';
+            }
+        },
+        value);
+    return text.str();
+}
+
+TEST(Pipeline, EveryStageNameMakesItsStage) {
+    struct Stage {
+        const char* name;
+        uint32_t ispType;
+        const char* category;
+    };
+    const Stage stages[] = {
+        {"SpatialDenoise", 0x20001, "SpatialDenoise"},
+        {"CCM", 0x20002, "CCM"},
+        {"CLUT", 0x20003, "CLUT"},
+        {"SixAxis", 0x20004, "SixAxis"},
+        {"PurpleFringing", 0x2000A, "PurpleFringingCorrect"},
+        {"CFA", 0x20005, "CFA"},
+        {"DDS", 0x20009, "DDS"},
+        {"Contrast", 0x20007, "Contrast"},
+        {"Sharpen", 0x20006, "Sharpen"},
+        {"LUT", 0x20008, "LUT"},
+        {"SuperBinning", 0x2000B, "SuperBinning"},
+        {"LSC", 0x2000C, "LSC"},
+    };
+    const std::vector<host::ImageCase> operations = host::ImageCases();
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        // The first case of the stage's operation, its settings written into the camera's file.
+        const auto operation = std::find_if(
+            operations.begin(), operations.end(),
+            [&](const host::ImageCase& known) { return known.ispType == stage.ispType; });
+        ASSERT_NE(operation, operations.end());
+        operation->WriteFiles(64, 48);
+        CameraFile file({stage.name});
+        for (const auto& [key, value] : operation->settings) {
+            file.Set(stage.category, key, TextOf(value));
+        }
+        file.Install("Model");
+        const Status created = TryCreate("Model;SN1");
+        EXPECT_EQ(created, kOk);
+        if (created != kOk) continue;
+        Handle alone(stage.ispType, 64, 48);
+        operation->Configure(alone, 1);
+
+        const Frame frame = host::Scene(operation->pixelType, 64, 48);
+        const Frame expected = alone.Run(frame);
+        Frame staged;
+        EXPECT_EQ(Open().TryRun(frame, staged), kOk);
+        EXPECT_EQ(std::tuple(staged.width, staged.height, staged.pixelType),
+                  std::tuple(expected.width, expected.height, expected.pixelType));
+        EXPECT_EQ(staged.bytes, expected.bytes);
+    }
 }
 
 TEST(Pipeline, TakesTheCamerasFileAndElseTheModels) {
