@@ -16,6 +16,11 @@ bool IsHandled(const DataTypeInfo& format) {
     return format.channels == 1 || (format.channels == 3 && format.depth == 8);
 }
 
+// Bytes of one sample; a code that no library processes counts as 8-bit.
+int SampleBytes(const DataTypeInfo& format) {
+    return format.depth > 8 ? 2 : 1;
+}
+
 // The two images of an operation and the region that it changes.
 class Frame {
 public:
@@ -37,8 +42,12 @@ public:
         if (!RegionFits(region_, 1, src_.Size())) return kErrArgument;
         if (!SizeFits(region_.Size(), 1, context.MaxSize())) return kErrArgument;
 
+        const DataTypeInfo described = DescribeDataType(dst_.enDataType);
         dst_.enDataType = src_.enDataType;
-        return IsHandled(format_) ? CheckDestinationPlanes() : kErrDataType;
+        if (!IsHandled(format_)) return kErrDataType;
+        // Strides count samples, so rows of 8-bit samples hold half of what a deep source writes.
+        if (SampleBytes(format_) > SampleBytes(described)) return kErrDataType;
+        return CheckDestinationPlanes();
     }
 
     // Runs a kernel on the region of each plane, and copies what lies around the region.

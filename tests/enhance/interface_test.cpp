@@ -1,7 +1,12 @@
 // The library's entry layer: memory, keys, record checks and regions.
+#include <gmock/gmock.h>
+
+#include <span>
+
 #include "fixture.h"
 #include "runtime/plane_copy.h"
 #include "support/cpu.h"
+#include "support/guarded_buffer.h"
 
 namespace pixtune::enhance {
 namespace {
@@ -123,6 +128,44 @@ TEST(Interface, ChecksProcessRecordsInOrder) {
     EXPECT_EQ(enhancer.Process(kProcessSharpen, valid.image, out), kErrProcessSize);
     EXPECT_EQ(enhancer.Process(kProcessSharpen, valid, out), kOk);
     EXPECT_EQ(out.image.enDataType, kMono8);
+}
+
+TEST(Interface, RefusesADestinationOfShallowerSamplesThanADeepSource) {
+    constexpr KRAISP_SIZE kSize{64, 64};
+    Enhancer enhancer(kSize, kEnableSharpen | kEnableContrast | kEnableLut);
+    const auto src = Image<uint16_t>::Random(kSize.nWidth, kSize.nHeight, 0, 1023);
+    const Image<uint16_t> table(1 << 16, 1);
+    const struct {
+        KRAISP_DATA_TYPE source;
+        KRAISP_DATA_TYPE described;
+        Status status;
+    } cases[] = {
+        {kMono16, kMono8, kErrDataType}, {kBayerGr10, kBayerRg8, kErrDataType},
+        {kMono10, kRgb8, kErrDataType},  {kMono12, kRgba8, kErrDataType},
+        {kMono14, kMono16, kOk},
+    };
+    for (const auto& [source, described, status] : cases) {
+        // Exactly the bytes that the description promises, against an unreadable page.
+        const DataTypeInfo format = DescribeDataType(described);
+        const test::GuardedBuffer dst(size_t{kSize.nWidth} * kSize.nHeight *
+                                      format.SamplesPerPixel() * (format.depth + 7) / 8);
+        const KRAISP_IMAGE image = src.Describe(source);
+        const KRAISP_ENHANCE_IMAGE_OUT out{DenseImage(described, kSize, dst.data())};
+        const KRAISP_ENHANCE_IMAGE_IN in{image, Enhancer::Whole(kSize)};
+        const int32_t tableBytes = 2 << DescribeDataType(source).depth;
+        const KRAISP_ENHANCE_LUTAPPLY_IN lut{image, in.roi, table.Data(), tableBytes, source};
+        for (const uint32_t process : {kProcessSharpen, kProcessContrast, kProcessLutApply}) {
+            KRAISP_ENHANCE_IMAGE_OUT written = out;
+            const Status actual = process == kProcessLutApply
+                                      ? enhancer.Process(process, lut, written)
+                                      : enhancer.Process(process, in, written);
+            EXPECT_EQ(actual, status)
+                << "process " << process << ", source " << source << ", described " << described;
+            if (status == kOk) continue;
+            const std::span bytes(reinterpret_cast<const unsigned char*>(dst.data()), dst.size());
+            EXPECT_THAT(bytes, testing::Each(test::GuardedBuffer::kJunk));
+        }
+    }
 }
 
 template <class T, int Channels>

@@ -2,8 +2,9 @@
 //
 // It takes Mono and Bayer images of 8 to 16 bits, and planar or packed RGB8 and BGR8. An image
 // operation changes one region and copies the rest of the frame. The destination is either the
-// source itself or does not overlap it. Everything runs on the calling thread, one call at a time
-// for each instance, and ALG_Destroy ends the instance.
+// source itself or does not overlap it; it takes the source's data type, so its description must
+// give samples at least as wide as the source's (0x10000007 otherwise). Everything runs on the
+// calling thread, one call at a time for each instance, and ALG_Destroy ends the instance.
 //
 // Part of the region passes unchanged:
 //   - row 0, through contrast, tone tables, and the sharpening of Mono8 and colour images;
