@@ -1,7 +1,10 @@
 // What the three resamplers make of images.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "fixture.h"
 #include "four_tap.h"
@@ -110,6 +113,157 @@ TEST(SuperResResample, ThePatternThatOvershootsMostStillSaturates) {
     const auto pattern =
         Mono8::Generate(510, 510, [&](int x, int y) { return isInner(x) == isInner(y) ? 255 : 0; });
     EXPECT_EQ(Rescaler(pattern.Size(), 1001, kLanczos).Run(kByDistance, pattern).At(500, 500), 255);
+}
+
+// The fixed-point resamplers, evaluated directly: positions in whole thousandths of a pixel,
+// weights of the phase rule times 2048 and truncated, sums floored by 22 bits.
+class FixedPointModel {
+public:
+    FixedPointModel(Resampler resampler, Filter filter)
+        : byPhase_(resampler.init == kByPhase.init), filter_(filter) {
+        if (byPhase_) {
+            BuildPhaseTable();
+        } else {
+            BuildDistanceTable();
+        }
+    }
+
+    template <class T, int Channels>
+    Image<T, Channels> Resample(const Image<T, Channels>& src, KRAISP_ROI_RECT region) const {
+        const int maxSample = sizeof(T) == 1 ? 255 : 4095;
+        const auto outputs = [&](int side) { return (side * 1000 / filter_.Scale) & ~1; };
+        return Image<T, Channels>::Generate(
+            outputs(region.nWidth), outputs(region.nHeight), [&](int x, int y, int c) {
+                const Taps column = TapsOf(x, region.nWidth);
+                const Taps row = TapsOf(y, region.nHeight);
+                int64_t sum = 0;
+                for (int a = 0; a < 4; ++a) {
+                    int64_t rowSum = 0;
+                    for (int b = 0; b < 4; ++b) {
+                        rowSum += column.weights[b] * src.At(region.nX + column.first + b,
+                                                             region.nY + row.first + a, c);
+                    }
+                    sum += row.weights[a] * rowSum;
+                }
+                return std::clamp<int64_t>(sum >> 22, 0, maxSample);
+            });
+    }
+
+private:
+    struct Taps {
+        int first;  // the source pixel of the first weight
+        std::array<int64_t, 4> weights;
+    };
+
+    static int16_t Truncated(float weight) {
+        return static_cast<int16_t>(static_cast<int32_t>(weight * 2048));
+    }
+
+    static int64_t PositionOf(int index, int scale) {
+        return ((2 * int64_t{index} + 1) * scale - 1000) >> 1;
+    }
+
+    // Tap 2 at x0 fills distances 0 to 1 pixel and tap 3 distances 1 to 2. For Lanczos an outer
+    // distance takes the mean of tap 3 at x0 and tap 0 at -3 - x0.
+    void BuildDistanceTable() {
+        for (int n = -2000; n <= -1000; ++n) {
+            const float x0 = static_cast<float>(n) / 1000.0F;
+            const TapWeights weights = PhaseWeights(x0, filter_);
+            const float outer = filter_.InterMethod == kLanczos
+                                    ? (weights[3] + PhaseWeights(-3 - x0, filter_)[0]) / 2
+                                    : weights[3];
+            distances_[n + 2000] = Truncated(weights[2]);
+            distances_[n + 3000] = Truncated(outer);
+        }
+    }
+
+    void BuildPhaseTable() {
+        const auto entryAt = [&](float x0) {
+            std::array<int16_t, 4> entry{};
+            const TapWeights weights = PhaseWeights(x0, filter_);
+            for (int tap = 0; tap < 4; ++tap) entry[tap] = Truncated(weights[tap]);
+            return entry;
+        };
+        phaseCount_ = 100 / std::gcd(filter_.Scale / 10, 100);
+        for (int i = 1; i <= phaseCount_; ++i) {
+            const auto phase = static_cast<int>(PositionOf(i, filter_.Scale) % 1000);
+            phases_.push_back(entryAt(static_cast<float>(-phase - 1000) / 1000.0F));
+        }
+        phases_.push_back(entryAt(-1.0F));
+    }
+
+    [[nodiscard]] Taps TapsOf(int index, int side) const {
+        const int64_t q = PositionOf(index, filter_.Scale);
+        if (byPhase_) {
+            const auto whole = [&](int64_t v) { return Entry(v, phaseCount_); };
+            if (q < 1000) return whole(std::min(1, side - 3));
+            const int64_t v = q / 1000;
+            if (v > side - 3) return whole(side - 3);
+            if (q == v * 1000) return whole(v);
+            return Entry(v, (index - 1) % phaseCount_);
+        }
+        int64_t v = q / 1000;
+        int64_t f = q % 1000;
+        if (v <= 0) {
+            v = 1;
+            f = 0;
+        }
+        if (v > side - 3) {
+            v = side - 3;
+            f = 0;
+        }
+        return {static_cast<int>(v - 1),
+                {distances_[1000 + f], distances_[f], distances_[1000 - f], distances_[2000 - f]}};
+    }
+
+    [[nodiscard]] Taps Entry(int64_t v, int entry) const {
+        const auto& weights = phases_[entry];
+        return {static_cast<int>(v - 1), {weights[0], weights[1], weights[2], weights[3]}};
+    }
+
+    bool byPhase_;
+    Filter filter_;
+    std::array<int16_t, 2001> distances_{};
+    int phaseCount_ = 0;
+    std::vector<std::array<int16_t, 4>> phases_;
+};
+
+TEST(SuperResResample, FixedPointFramesMatchADirectIntegerEvaluation) {
+    // Odd scales halve an odd number of thousandths in their positions; the phase table takes
+    // multiples of 10 only.
+    const struct {
+        Resampler resampler;
+        int scale;
+        Interpolation method;
+        KRAISP_ROI_RECT region;
+    } cases[] = {
+        {kByDistance, 1001, kLanczos, {0, 0, 64, 56}},
+        {kByDistance, 1373, kBicubic, {3, 2, 57, 41}},
+        {kByDistance, 1999, kLanczos, {5, 1, 41, 29}},
+        {kByDistance, 2457, kBicubic, {1, 4, 33, 52}},
+        {kByDistance, 2799, kLanczos, {50, 40, 8, 8}},
+        {kByPhase, 1010, kBicubic, {0, 0, 64, 56}},
+        {kByPhase, 1130, kLanczos, {3, 2, 57, 41}},
+        {kByPhase, 1250, kBicubic, {5, 1, 41, 29}},
+        {kByPhase, 1990, kLanczos, {1, 4, 33, 52}},
+        {kByPhase, 2800, kBicubic, {50, 40, 8, 8}},
+    };
+    const auto mono8 = Mono8::Random(64, 56, 0, 255, 3);
+    const auto mono12 = Mono12::Random(64, 56, 0, 5000, 4);  // above 4095 too
+    const auto rgb8 = Rgb8::Random(64, 56, 0, 255, 5);
+    for (const auto& row : cases) {
+        const FixedPointModel model(row.resampler, {row.method, row.scale});
+        const auto expectModel = [&](const auto& src) {
+            const auto result =
+                Rescaler(src.Size(), row.scale, row.method).Run(row.resampler, src, row.region);
+            EXPECT_TRUE(SameSamples(result, model.Resample(src, row.region)))
+                << "type " << row.resampler.resample << ", method " << row.method << ", "
+                << row.scale;
+        };
+        expectModel(mono8);
+        expectModel(mono12);
+        expectModel(rgb8);
+    }
 }
 
 // The sums of a flat image lie on the edge between two levels, so they show the order of addition.
