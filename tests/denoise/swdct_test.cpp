@@ -216,8 +216,8 @@ TEST(Swdct, AllCpuPathsAgreeAtEveryWidth) {
         swdct.Set(kKeyRGBTwoStageSD, width % 3 == 0 ? 0 : 1);
         swdct.Set(kKeyRGBStrengthSharpenSD, 110);
         const auto expected = swdct.Denoise(image, profile);
-        test::ForEachCpuPath(
-            [&](CpuPath) { EXPECT_TRUE(SameSamples(swdct.Denoise(image, profile), expected)); });
+        test::ForEachSimdLevel(
+            [&] { EXPECT_TRUE(SameSamples(swdct.Denoise(image, profile), expected)); });
     }
 }
 

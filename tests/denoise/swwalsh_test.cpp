@@ -118,9 +118,8 @@ void ExpectAsDefined(KRAISP_DATA_TYPE type, int depth) {
             const auto expected = Defined(image, depth, curve, keys);
             const ProfileFile profile(type, curve);
             Swwalsh swwalsh(image.Size(), keys);
-            test::ForEachCpuPath([&](CpuPath) {
-                EXPECT_TRUE(SameSamples(swwalsh.Denoise(image, profile), expected));
-            });
+            test::ForEachSimdLevel(
+                [&] { EXPECT_TRUE(SameSamples(swwalsh.Denoise(image, profile), expected)); });
         }
     }
 }

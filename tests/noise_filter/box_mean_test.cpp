@@ -45,8 +45,8 @@ void ExpectWindowMeans(int depth, int low, int high, const Workers& workers) {
         const auto expected = Image<T>::Generate(width, 17, [&](int x, int y) {
             return std::min(WindowSumAt(src, x, y) * 41 >> (depth + 2), 255);
         });
-        test::ForEachCpuPath(
-            [&](CpuPath) { EXPECT_TRUE(SameSamples(BoxMeanOf(src, depth, workers), expected)); });
+        test::ForEachSimdLevel(
+            [&] { EXPECT_TRUE(SameSamples(BoxMeanOf(src, depth, workers), expected)); });
     }
 }
 

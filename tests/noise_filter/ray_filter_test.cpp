@@ -59,7 +59,7 @@ TEST(RayFilter, WeighsEachRayByHowQuietItIs) {
 }
 
 TEST(RayFilter, DarkensAFlatAreaByOneAtAnyLevel) {
-    test::ForEachCpuPath([](CpuPath) {
+    test::ForEachSimdLevel([] {
         for (const int level : {4, 4096, 8191, 8192, 100'000, INT32_MAX / 16}) {
             EXPECT_TRUE(SameSamples(Filtered(Image<uint8_t>::Flat(40, 5, 255), {Levels(level)}),
                                     Image<uint8_t>::Flat(36, 1, 254)));
@@ -73,7 +73,7 @@ TEST(RayFilter, DarkensAFlatAreaByOneAtAnyLevel) {
 TEST(RayFilter, DividesInSinglePrecisionOnlyInTheFloatColumnsAndLevels) {
     // Eight weights of 2012 on means of 59999 sum to 965743904, which as a float is 32 less.
     const auto image = Image<uint16_t>::Flat(40, 5, 60'000);
-    test::ForEachCpuPath([&](CpuPath) {
+    test::ForEachSimdLevel([&] {
         RayFilter filter{.levels = Levels(2015), .depth = 16, .floatColumns = 16};
         const auto split = [](int x, int) { return x < 16 ? 59'998 : 59'999; };
         EXPECT_TRUE(SameSamples(Filtered(image, filter), Image<uint16_t>::Generate(36, 1, split)));
@@ -113,7 +113,7 @@ void ExpectPathsAgree(const Image<T>& image, const RayFilter& filter) {
     const test::ScopedSimdCap portable(CpuPath::kPortable);
     const Image<T> lines = Filtered(image, filter);
     const Image<T> mosaic = BayerFiltered(image, 1, filter);
-    test::ForEachCpuPath([&](CpuPath) {
+    test::ForEachSimdLevel([&] {
         EXPECT_TRUE(SameSamples(Filtered(image, filter), lines));
         EXPECT_TRUE(SameSamples(BayerFiltered(image, 1, filter), mosaic));
     });

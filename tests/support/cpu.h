@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "runtime/cpu_level.h"
 
 namespace pixtune::test {
@@ -35,7 +37,8 @@ void ForEachCpuPath(Body body) {
 inline constexpr KRAISP_SIMD_LEVEL kKernelLevels[] = {
     {kSse2, kNoAvx}, {kSse41, kNoAvx}, {kSse42, kNoAvx}, {kSse42, kAvx2}};
 
-// Calls body() at each of those levels that this machine has, with the level capped to it.
+// Calls body(level), or body(), at each of those levels that this machine has, with the level
+// capped to it.
 template <class Body>
 void ForEachSimdLevel(Body body) {
     for (const KRAISP_SIMD_LEVEL level : kKernelLevels) {
@@ -47,7 +50,11 @@ void ForEachSimdLevel(Body body) {
         if (sse != level.sse || avx != level.avx) continue;
         SCOPED_TRACE(testing::Message()
                      << "SSE level " << level.sse << ", AVX level " << level.avx);
-        body();
+        if constexpr (std::is_invocable_v<Body&, KRAISP_SIMD_LEVEL>) {
+            body(level);
+        } else {
+            body();
+        }
     }
 }
 

@@ -74,12 +74,12 @@ TEST(Bf, TakesTheLevelAtTheLocalBrightnessAndBlendsByStrength) {
     });
 }
 
+// Mono8 and Mono12 have pooled kernels at SSE level 6 alone, not with SSE4.1.
 TEST(Bf, DropsTheFractionOfTheCorrectionInThePooledKernels) {
-    test::ForEachCpuPath([](CpuPath path) {
+    test::ForEachSimdLevel([](KRAISP_SIMD_LEVEL level) {
         ForEachFormat([&]<class T>(T, KRAISP_DATA_TYPE type, int depth) {
-            const bool pooled = IsBayer(type)
-                                    ? depth < 16
-                                    : path != CpuPath::kPortable && (depth == 8 || depth == 12);
+            const bool pooled =
+                IsBayer(type) ? depth < 16 : level.sse == kSse42 && (depth == 8 || depth == 12);
             const auto image = Image<T>::Random(40, 12, 100, 120);
             EXPECT_TRUE(SameSamples(Bf(image, type, FlatCurve(16 * 16), {192}),
                                     Bf(image, type, FlatCurve((pooled ? 16 : 24) * 16))));
@@ -88,7 +88,7 @@ TEST(Bf, DropsTheFractionOfTheCorrectionInThePooledKernels) {
 }
 
 TEST(Bf, KeepsFlatAreasAtTheLargestSettings) {
-    test::ForEachCpuPath([](CpuPath) {
+    test::ForEachSimdLevel([] {
         ForEachFormat([]<class T>(T, KRAISP_DATA_TYPE type, int depth) {
             const int bright = 128 << (depth - 8);  // a power of two, which floats divide exactly
             const auto image = Image<T>::Flat(40, 8, IsBayer(type) ? bright : bright + 1);
@@ -105,12 +105,12 @@ TEST(Bf, DividesInSinglePrecisionInTheBlocksOfThePooledKernels) {
     // Eight weights of 4197 on means of 4001 sum to 134337576, which as a float is 8 less.
     const auto mosaic = Image<uint16_t>::Flat(27, 8, 4001);
     const auto mono = Image<uint16_t>::Flat(27, 8, 4002);
-    test::ForEachCpuPath([&](CpuPath path) {
+    test::ForEachSimdLevel([&](KRAISP_SIMD_LEVEL level) {
         EXPECT_TRUE(SameSamples(Bf(mosaic, kBayerRg12, FlatCurve(4197 * 16)),
                                 Image<uint16_t>::Flat(27, 8, 4000)));
         EXPECT_TRUE(SameSamples(Bf(mosaic, kBayerRg16, FlatCurve(4197 * 16)), mosaic));
 
-        const int floatColumns = path == CpuPath::kPortable ? 0 : 16;
+        const int floatColumns = level.sse == kSse42 ? 16 : 0;
         const auto expected = [&](int x, int) { return x < floatColumns ? 4000 : 4001; };
         EXPECT_TRUE(SameSamples(Bf(mono, kMono12, FlatCurve(4200 * 16)),
                                 Image<uint16_t>::Generate(27, 8, expected)));
@@ -140,7 +140,7 @@ TEST(Bf, FindsTheGreenSitesOfEveryPhase) {
 
 // Bands of 1 to 4 rows start on rows of both parities, and the last band is short.
 TEST(Bf, GivesTheSameInPlaceWithAStrideAndOnAnyThreadCount) {
-    test::ForEachCpuPath([](CpuPath) {
+    test::ForEachSimdLevel([] {
         ForEachFormat([]<class T>(T, KRAISP_DATA_TYPE type, int) {
             const auto image = Image<T>::Random(45, 31, 100, 140);
             const auto filtered = Bf(image, type, test::RampCurve(400, 3));
