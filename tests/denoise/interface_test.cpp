@@ -106,6 +106,19 @@ TEST(Keys, HaveTheirOwnRangeDefaultAndGate) {
                       (bit & key.gate) != 0 ? kOk : kErrKey);
         }
     }
+
+    // Every key now differs from its default. Restoring the defaults reads no record.
+    for (const auto& key : keys) {
+        if (key.low == key.initial) all.Set(key.index, key.high);
+    }
+    const int32_t junk = -1;
+    EXPECT_EQ(KRAISP_DENOISE_SetConfig(all.Handle(), kConfigDefaults, &junk, 1), kOk);
+    KRAISP_CONFIG_PARAM_LIST list{std::ssize(keys)};
+    for (int i = 0; const auto& key : keys) list.stParams[i++] = {key.index, -1};
+    EXPECT_EQ(Query(all.Handle(), kQueryKeyList, list), kOk);
+    for (int i = 0; const auto& key : keys) {
+        EXPECT_EQ(list.stParams[i++].nValue, key.initial) << std::hex << key.index;
+    }
 }
 
 TEST(Queries, DescribeTheLibraryAndAThreadedInstance) {
