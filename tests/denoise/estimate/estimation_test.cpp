@@ -293,6 +293,35 @@ TEST(RgbEstimation, EachChannelOfTheColorSpaceHasItsCurve) {
     }
 }
 
+// A block counts as textured where every channel steps by more than 0.255. The squares of these
+// checkerboards differ by the given RGB steps; their steps in Y, Cb and Cr are worked by hand.
+TEST(RgbEstimation, MarksBlocksOnlyWhereEveryChannelStepsByMoreThan255Thousandths) {
+    const struct {
+        std::array<int, 3> rgb;
+        std::array<double, 3> ycbcr;
+        bool textured;
+    } cases[] = {
+        {{1, 1, -10}, {-0.254, -5.5, 0.891}, false},
+        {{2, 0, -3}, {0.256, -1.838, 1.243}, true},
+        {{0, 0, 3}, {0.342, 1.5, -0.243}, false},
+        {{2, 3, 0}, {2.359, -1.331, -0.257}, true},
+    };
+    for (const auto& [rgb, ycbcr, textured] : cases) {
+        SCOPED_TRACE(testing::Message() << rgb[0] << ", " << rgb[1] << ", " << rgb[2]);
+        const auto image = Image<uint8_t, 3>::Generate(
+            32, 32, [&](int x, int y, int c) { return 100 + ((x + y) % 2 == 0 ? rgb[c] : 0); });
+        Estimation run(kRgb8);
+        run.denoiser.Set(kKeyRGBColorSpace, kColorSpaceYcbcr);
+        ASSERT_EQ(run.Step(image), kOk);
+        for (int c = 0; c < 3; ++c) {
+            // Without a mark the one group has noise 0: the floor of 0.5 alone.
+            const double response = textured ? 8 * std::abs(ycbcr[c]) : 0;
+            const auto expected = std::lround((response * 0.20888568 + 0.5) * 16);
+            EXPECT_THAT(run.profile.Noise(0, c), Each(expected)) << c;
+        }
+    }
+}
+
 TEST(RgbEstimation, ColorDifferencesAreCentredAndGreyMarksNothing) {
     // Red minus blue is -80 on the left and 80 on the right, where it swings twice as far.
     const auto image = Image<uint8_t, 3>::Generate(32, 16, [](int x, int y, int c) {
