@@ -155,6 +155,25 @@ TEST(Swwalsh, OnlyAProfileOfLevelsTakesTheLevelAndTheWholeFactor) {
         SameSamples(swwalsh.Denoise(image, profile), Defined(image, 12, FlatCurve(14 * 16), {})));
 }
 
+// Levels of 10, 20 and 40 (and 15 16ths) at gains 1, 2 and 4. At gain 3 an entry with the mean of
+// its neighbours' levels is inserted; outside the gains the nearest entry serves.
+TEST(Swwalsh, AProfileOfLevelsTakesTheLevelOfTheEntryForTheGain) {
+    const auto image = Image<uint16_t>::Noisy(24, 20, 2048, 40, 4095);
+    ProfileFile stored(kBayerRg12);
+    stored.Kind() = kKindLevels;
+    for (const auto& [gain, level] : {std::pair{1.0F, 10}, {2.0F, 20}, {4.0F, 40}}) {
+        stored.Add(gain, FlatCurve(5 * 16));
+        stored.Level(stored.GainCount() - 1) = level * 16 + 15;
+    }
+    const std::pair<float, int> cases[] = {{0.5F, 10}, {1, 10}, {2, 20}, {3, 30}, {4, 40}, {9, 40}};
+    for (const auto& [gain, level] : cases) {
+        SCOPED_TRACE(testing::Message() << "gain " << gain);
+        Swwalsh swwalsh(image.Size(), {.noiseCorrect = 383});
+        EXPECT_TRUE(SameSamples(swwalsh.Denoise(image, stored, gain),
+                                Defined(image, 12, FlatCurve(2 * level * 16), {})));
+    }
+}
+
 TEST(Swwalsh, LeavesAboutASixthOfGaussianNoiseInPlace) {
     const auto image = Image<uint16_t>::Noisy(256, 256, 2048, 128, 4095);
     const double before = InnerDeviation(image);
