@@ -1,4 +1,5 @@
 // Noise estimation, profile parsing and spatial denoising through the exports.
+#include <cstring>
 #include <filesystem>
 
 #include "denoise/profile_file.h"
@@ -189,6 +190,26 @@ TEST(DenoiseModule, EstimationReportsItsLengthsWithTheLastImage) {
         EXPECT_EQ(estimation.handle.TryProcess(ZT_ISP_PRC_NOISE_PROFILE_PARSE, parsed),
                   Status{ZT_ISP_E_PROFILE_LENGTH});
     }
+}
+
+// Every same-colour response of squares of 2 x 2 pixels, 16 apart, is 128. The tree's limit of 100
+// leaves them out, as does 128; from 129 on they give a deviation of 128 x 13 / 64 = 26.
+TEST(DenoiseModule, EstimationPushesItsNoiseThreshold) {
+    const auto squares = Image<uint8_t>::Generate(
+        32, 32, [](int x, int y) { return (x / 2 + y / 2) % 2 == 0 ? 136 : 120; });
+    const Frame field = ToFrame(squares, ZT_ISP_PIXEL_BAYER_RG8);
+    NoiseEstimation estimation(field);
+    const auto level = [&] {
+        EXPECT_EQ(estimation.Add(field).out_flag, 1);
+        int32_t stored = 0;
+        std::memcpy(&stored, &estimation.profile[384], sizeof(stored));
+        return stored;
+    };
+    EXPECT_EQ(level(), 0);
+    estimation.handle.Set("BayerNoiseThreshold", 128);
+    EXPECT_EQ(level(), 0);
+    estimation.handle.Set("BayerNoiseThreshold", 129);
+    EXPECT_EQ(level(), 26 * 16);
 }
 
 TEST(DenoiseModule, EstimationChecksItsRecordAndTellsTheNeedOfSmallBuffers) {
