@@ -308,8 +308,9 @@ TEST(RgbEstimation, MarksBlocksOnlyWhereEveryChannelStepsByMoreThan255Thousandth
     };
     for (const auto& [rgb, ycbcr, textured] : cases) {
         SCOPED_TRACE(testing::Message() << rgb[0] << ", " << rgb[1] << ", " << rgb[2]);
-        const auto image = Image<uint8_t, 3>::Generate(
-            32, 32, [&](int x, int y, int c) { return 100 + ((x + y) % 2 == 0 ? rgb[c] : 0); });
+        const auto image = Image<uint8_t, 3>::Generate(32, 32, [step = rgb](int x, int y, int c) {
+            return 100 + ((x + y) % 2 == 0 ? step[c] : 0);
+        });
         Estimation run(kRgb8);
         run.denoiser.Set(kKeyRGBColorSpace, kColorSpaceYcbcr);
         ASSERT_EQ(run.Step(image), kOk);
@@ -330,7 +331,7 @@ TEST(RgbEstimation, ColorDifferencesAreCentredAndGreyMarksNothing) {
     });
     const Curve redBlue = Estimate(kRgb8, image, {{0, 0, 10, 10}, {16, 0, 10, 10}}).Noise(0, 1);
     EXPECT_NEAR(redBlue[128 - 40], 115, 3);
-    EXPECT_NEAR(redBlue[128], (115 + 222) / 2, 3);
+    EXPECT_NEAR(redBlue[128], (115 + 222) / 2.0, 3);
     EXPECT_NEAR(redBlue[128 + 40], 222, 3);
 
     const auto noise = Image<uint8_t>::Random(16, 16, 120, 130);
