@@ -22,9 +22,11 @@ void SigmaMap(const Workers& workers, Plane<const T> means, Plane<int16_t> level
 
 }  // namespace
 
-NoiseLevels::NoiseLevels(NoiseCurve curve, int noiseCorrect, int64_t limit) {
+template <class Entry>
+NoiseLevels::NoiseLevels(std::span<const Entry, kCurvePoints> curve, int noiseCorrect,
+                         int64_t limit) {
     for (int i = 0; i < kCurvePoints; ++i) {
-        const int64_t sigma = std::max(curve[i], 0) >> kCurveShift;
+        const int64_t sigma = std::max<int64_t>(curve[i], 0) >> kCurveShift;
         levels_[i] = std::min(sigma * noiseCorrect >> kUnitShift, limit);
         max_ = std::max(max_, levels_[i]);
     }
@@ -35,6 +37,10 @@ NoiseLevels NoiseLevels::Scaled(NoiseCurve curve, int noiseCorrect) {
 }
 
 NoiseLevels NoiseLevels::WholeMultiple(NoiseCurve curve, int noiseCorrect) {
+    return {curve, WholeUnits(noiseCorrect), INT64_MAX};
+}
+
+NoiseLevels NoiseLevels::WholeMultiple(UnsignedNoiseCurve curve, int noiseCorrect) {
     return {curve, WholeUnits(noiseCorrect), INT64_MAX};
 }
 

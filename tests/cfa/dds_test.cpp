@@ -81,6 +81,34 @@ TEST(Dds, TheLargestCorrectionOverflowsNothing) {
     });
 }
 
+// Entries from 2^31 are negative to the portable path, so its pixels keep their values, and vast
+// noise levels to the vector paths, which take a flat area one step down.
+TEST(Dds, ReadsTheCurveAsSignedOnlyOnThePortablePath) {
+    for (const uint32_t entry : {0x80000000U, 0xFFFFFFFFU}) {
+        test::ForEachCpuPath([&](CpuPath path) {
+            const int step = path == CpuPath::kPortable ? 0 : 1;
+            for (const int noiseCorrect : {128, 12800}) {
+                EXPECT_TRUE(
+                    SameSamples(Dds({}, Mosaic::Flat(50, 12, 100), FlatCurve(entry, noiseCorrect)),
+                                Picture::Flat(50, 12, 100 - step)));
+                EXPECT_TRUE(
+                    SameSamples(Dds({.depth = 16, .output = kRgb16}, Mosaic::Flat(50, 12, 60000),
+                                    FlatCurve(entry, noiseCorrect)),
+                                Picture::Flat(50, 12, 60000 - step)));
+            }
+        });
+    }
+
+    // Dark pixels see small levels, bright ones levels from 2^31.
+    Denoise denoise{{}, 256, 128};
+    for (uint32_t i = 0; i < kNoiseCurvePoints; ++i) {
+        denoise.curve[i] = i < 128 ? 300 + 8 * i : 0x80000000U + i * 0x700000U;
+    }
+    ExpectModelOnEveryPath({.phase = kPhaseGbrg}, Mosaic::Noisy(45, 20, 128, 60, 255), denoise);
+    ExpectModelOnEveryPath({.depth = 12, .output = kRgb16}, Mosaic::Noisy(45, 20, 2048, 900, 4095),
+                           denoise);
+}
+
 // Samples above the depth count as its maximum.
 TEST(Dds, LimitsSamplesAboveTheDepth) {
     ExpectModelOnEveryPath({.depth = 10, .output = kRgb16}, Mosaic::Random(40, 16, 700, 1200),

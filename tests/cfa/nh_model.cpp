@@ -162,7 +162,10 @@ private:
     int Denoised(int x, int y, const Denoise& denoise) {
         int window = 0;
         for (int i = 0; i < 25; ++i) window += g_(x + i % 5 - 2, y + i / 5 - 2);
-        const int64_t entry = denoise.curve[std::min(255, window * 41 >> (depth_ + 2))];
+        // The portable path takes an entry as a signed number, the vector paths as unsigned.
+        const uint32_t stored = denoise.curve[std::min(255, window * 41 >> (depth_ + 2))];
+        const int64_t entry =
+            path_ == CpuPath::kPortable ? int64_t{static_cast<int32_t>(stored)} : int64_t{stored};
         const int64_t level = path_ == CpuPath::kPortable
                                   ? denoise.noiseCorrect * (entry >> 4) >> 7
                                   : (denoise.noiseCorrect >> 7) * (entry >> 4);

@@ -29,13 +29,15 @@ int64_t MaxFloatLevel(int maxSample, int noiseCorrect) {
 
 noise_filter::RayFilter MakeRayFilter(const DemosaicJob& job, CpuPath path,
                                       DdsNoiseCurve noiseCurve, const DdsDenoiseParams& params) {
-    std::array<int32_t, kNoiseCurvePoints> curve;
-    std::memcpy(curve.data(), noiseCurve.data(), sizeof(curve));
+    // The portable path reads the entries as signed, the vector paths as unsigned: an entry from
+    // 2^31 is no noise to the one and a vast level to the others.
+    std::array<int32_t, kNoiseCurvePoints> signedCurve;
+    std::memcpy(signedCurve.data(), noiseCurve.data(), sizeof(signedCurve));
 
     const bool portable = path == CpuPath::kPortable;
     noise_filter::RayFilter filter{
-        .levels = portable ? NoiseLevels::Scaled(curve, params.NoiseCorrect)
-                           : NoiseLevels::WholeMultiple(curve, params.NoiseCorrect),
+        .levels = portable ? NoiseLevels::Scaled(signedCurve, params.NoiseCorrect)
+                           : NoiseLevels::WholeMultiple(noiseCurve, params.NoiseCorrect),
         .depth = job.format.depth,
         .strength = params.DenoiseStrength};
     if (!portable && job.format.depth > 8) {

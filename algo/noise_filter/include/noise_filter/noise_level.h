@@ -19,6 +19,8 @@ inline constexpr int kUnit = 1 << kUnitShift;
 // The noise's standard deviation in 16ths of a sample step, at each 8-bit brightness. Entries come
 // from files: one that is negative counts as 0.
 using NoiseCurve = std::span<const int32_t, kCurvePoints>;
+// The same curve where every entry counts as unsigned.
+using UnsignedNoiseCurve = std::span<const uint32_t, kCurvePoints>;
 inline constexpr int kCurveShift = 4;
 
 // Noise levels in sample steps, by 8-bit brightness.
@@ -29,6 +31,7 @@ public:
 
     // The curve times the whole part of the correction factor: below 128 every level is 0.
     static NoiseLevels WholeMultiple(NoiseCurve curve, int noiseCorrect);
+    static NoiseLevels WholeMultiple(UnsignedNoiseCurve curve, int noiseCorrect);
 
     // The same, limited to what a signed 16-bit level holds.
     static NoiseLevels WholeMultiple16(NoiseCurve curve, int noiseCorrect);
@@ -43,7 +46,8 @@ public:
     }
 
 private:
-    NoiseLevels(NoiseCurve curve, int noiseCorrect, int64_t limit);
+    template <class Entry>
+    NoiseLevels(std::span<const Entry, kCurvePoints> curve, int noiseCorrect, int64_t limit);
 
     std::array<int64_t, kCurvePoints> levels_{};
     int64_t max_ = 0;
