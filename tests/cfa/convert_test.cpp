@@ -52,61 +52,77 @@ TEST(RgbToMono, GivesEachPathsOwnGreyInBothOrders) {
     });
 }
 
-// Source rows of 43 pixels, of which the image is the first 37.
-class PaddedRows : public testing::Test {
+struct Pitches {
+    int source;       // bytes from one source row to the next
+    int destination;  // a third of that, rounded down
+};
+
+void PrintTo(const Pitches& pitches, std::ostream* out) {
+    *out << "pitches " << pitches.source << " and " << pitches.destination;
+}
+
+// Source rows of 37 pixels and a few bytes more.
+class PaddedRows : public testing::TestWithParam<Pitches> {
 protected:
-    static constexpr int kPitch = 43;
     static constexpr KRAISP_SIZE kSize{37, 40};
 
     KRAISP_IMAGE Source(KRAISP_DATA_TYPE type) const {
-        KRAISP_IMAGE source = packed_.Describe(type);
-        source.nWidth = kSize.nWidth;
+        KRAISP_IMAGE source = DenseImage(type, kSize, bytes_.Data());
+        source.nStride[0] = GetParam().source;
         return source;
     }
 
-    // A plane that holds valueAt(x, y) inside the image and is untouched after it.
+    [[nodiscard]] int SourceAt(int x, int y, int c) const { return bytes_.At(3 * x + c, y); }
+
+    static Grey Destination() { return {GetParam().destination, kSize.nHeight}; }
+
+    // A destination plane that holds valueAt(x, y) inside the image and is untouched after it.
     template <class ValueAt>
     static Grey Written(ValueAt valueAt) {
-        return Grey::Generate(kPitch, kSize.nHeight, [&](int x, int y) {
+        return Grey::Generate(GetParam().destination, kSize.nHeight, [&](int x, int y) {
             return x < kSize.nWidth ? valueAt(x, y) : test::GuardedBuffer::kJunk;
         });
     }
 
-    const Packed packed_ = Packed::Random(kPitch, kSize.nHeight, 0, 255);
+    const Grey bytes_ = Grey::Random(GetParam().source, kSize.nHeight, 0, 255);
 };
 
-TEST_F(PaddedRows, BecomeGreyOnAnyNumberOfThreads) {
+TEST_P(PaddedRows, BecomeGreyOnAnyNumberOfThreads) {
+    const Packed image = Packed::Generate(kSize.nWidth, kSize.nHeight,
+                                          [&](int x, int y, int c) { return SourceAt(x, y, c); });
     test::ForEachCpuPath([&](CpuPath) {
-        const Grey whole = Converter().ToGrey(packed_, kRgb8);
+        const Grey whole = Converter().ToGrey(image, kRgb8);
         for (const int threads : {1, 3}) {
-            const Grey grey(kPitch, kSize.nHeight);
+            const Grey grey = Destination();
             KRAISP_IMAGE out{.pPlane = {grey.Data()}};
             ASSERT_EQ(Converter(threads).Convert(kProcessRgbToMono, Source(kRgb8), &out), kOk);
             EXPECT_TRUE(SameSamples(grey, Written([&](int x, int y) { return whole.At(x, y); })));
             EXPECT_EQ(out.enDataType, kMono8);
             EXPECT_EQ(out.Size(), kSize);
-            EXPECT_EQ(out.nStride[0], kPitch);
+            EXPECT_EQ(out.nStride[0], GetParam().destination);
         }
     });
 }
 
-TEST_F(PaddedRows, BecomePlanesInStoredOrderOnAnyNumberOfThreads) {
+TEST_P(PaddedRows, BecomePlanesInStoredOrderOnAnyNumberOfThreads) {
     test::ForEachCpuPath([&](CpuPath) {
         for (const auto& [type, threads] : {std::pair{kRgb8, 1}, std::pair{kBgr8, 3}}) {
-            const Grey planes[] = {
-                {kPitch, kSize.nHeight}, {kPitch, kSize.nHeight}, {kPitch, kSize.nHeight}};
+            const Grey planes[] = {Destination(), Destination(), Destination()};
             KRAISP_IMAGE out{.pPlane = {planes[0].Data(), planes[1].Data(), planes[2].Data()}};
             ASSERT_EQ(Converter(threads).Convert(kProcessPackedToPlanar, Source(type), &out), kOk);
             EXPECT_EQ(out.enDataType, type == kRgb8 ? kRgb8Planar : kBgr8Planar);
             EXPECT_EQ(out.Size(), kSize);
             for (int c = 0; c < 3; ++c) {
-                EXPECT_TRUE(SameSamples(
-                    planes[c], Written([&](int x, int y) { return packed_.At(x, y, c); })));
-                EXPECT_EQ(out.nStride[c], kPitch);
+                EXPECT_TRUE(SameSamples(planes[c],
+                                        Written([&](int x, int y) { return SourceAt(x, y, c); })));
+                EXPECT_EQ(out.nStride[c], GetParam().destination);
             }
         }
     });
 }
+
+// Rows of 43 whole pixels, and rows of 3 x 37 + 2 bytes, whose third is no whole pixel.
+INSTANTIATE_TEST_SUITE_P(, PaddedRows, testing::Values(Pitches{129, 43}, Pitches{113, 37}));
 
 TEST(Conversions, CheckDestinationThenTypeThenSize) {
     const Packed packed(4, 4);

@@ -38,22 +38,32 @@ TEST(Create, NeedsTheReservedAreaAndTheLargestPlan) {
     EXPECT_EQ(CFA_GetBufferSizeH({100, 60}, bytes), kOk);
     EXPECT_EQ(bytes, 5 * 14720U + 29440);
 
-    // The gradient method's plan, for 116 x 76: planes, pairs, lines, and the denoise scratch.
-    constexpr uint64_t kWork = 3 * 17664 + 35328 + 2 * 512 + (2 * 17664 + 512 + 9600 + 256);
-    const KRACFA_CREATE_PARAM param{100, 60, kEnableDemosaic, 1};
-    MemTab table{};
-    ASSERT_EQ(KRACFA_GetMemSize(&param, &table), kOk);
-    EXPECT_EQ(table[kPersistentEntry].nSize, 128U);
-    EXPECT_EQ(table[kScratchEntry].nSize, kReserved + kWork);
+    // The gradient method's plan, for 116 x 76: planes, pairs, two lines of int32 for each thread,
+    // and the denoise scratch, whose box mean takes 2 x 126 bytes for each thread.
+    const auto work = [](uint64_t line, uint64_t boxMean) {
+        return 3 * 17664 + 35328 + 2 * line + (2 * 17664 + 512 + 9600 + boxMean);
+    };
+    const struct {
+        int threads;
+        uint64_t work;
+    } plans[] = {{1, work(512, 256)}, {3, work(1408, 768)}};
+    const test::Pool pool(3);
+    for (const auto& [threads, workBytes] : plans) {
+        const KRACFA_CREATE_PARAM param{100, 60, kEnableDemosaic, threads, pool.Handle()};
+        MemTab table{};
+        ASSERT_EQ(KRACFA_GetMemSize(&param, &table), kOk);
+        EXPECT_EQ(table[kPersistentEntry].nSize, 128U);
+        EXPECT_EQ(table[kScratchEntry].nSize, kReserved + workBytes) << threads;
 
-    const auto blocks = test::Allocate(table);
-    KRACFA_HANDLE* handle = nullptr;
-    EXPECT_EQ(KRACFA_Create(&param, &table, &handle), kOk);
-    EXPECT_EQ(handle, table[kPersistentEntry].pBase);
-    for (const int entry : {kPersistentEntry, kScratchEntry}) {
-        MemTab tooSmall = table;
-        --tooSmall[entry].nSize;
-        EXPECT_EQ(KRACFA_Create(&param, &tooSmall, &handle), kErrMemTooSmall);
+        const auto blocks = test::Allocate(table);
+        KRACFA_HANDLE* handle = nullptr;
+        EXPECT_EQ(KRACFA_Create(&param, &table, &handle), kOk);
+        EXPECT_EQ(handle, table[kPersistentEntry].pBase);
+        for (const int entry : {kPersistentEntry, kScratchEntry}) {
+            MemTab tooSmall = table;
+            --tooSmall[entry].nSize;
+            EXPECT_EQ(KRACFA_Create(&param, &tooSmall, &handle), kErrMemTooSmall) << threads;
+        }
     }
 }
 

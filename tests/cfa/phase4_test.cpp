@@ -29,25 +29,29 @@ TEST(Phase4, MatchesTheModelInBothOrdersOnEveryPath) {
     }
 }
 
-// The source's stride of 30 decides the output's, but its rows are read without gaps.
+// Source rows `stride` samples apart decide how far apart the output's rows lie, (stride / 2) x 3
+// bytes, but the source's rows are read without gaps. An odd last row and column are dropped.
 template <class T>
-void ExpectCellMeans(int depth, int largestSample) {
-    const Mosaic mosaic = Mosaic::Random(27, 41, 0, largestSample);
-    const auto input = Image<T>::Generate(27, 41, [&](int x, int y) { return mosaic.At(x, y); });
-    const Image<uint8_t, 3> output(15, 20);
+void ExpectCellMeans(int depth, int largestSample, KRAISP_SIZE size, int stride, int outStride) {
+    const Mosaic mosaic = Mosaic::Random(size.nWidth, size.nHeight, 0, largestSample);
+    const auto input = Image<T>::Generate(size.nWidth, size.nHeight,
+                                          [&](int x, int y) { return mosaic.At(x, y); });
+    const KRAISP_SIZE half{size.nWidth / 2, size.nHeight / 2};
+    const Image<uint8_t, 3> output(outStride / 3, half.nHeight);
     KRAISP_IMAGE source = input.Describe(kMono8);
-    source.nStride[0] = 30;
+    source.nStride[0] = stride;
     KRAISP_IMAGE destination{.pPlane = {output.Data()}};
 
     Demosaicer demosaicer({kMethodNH, kPhaseRbgg, depth, kRgb8, kFilterSmoothGreen}, mosaic.Size());
     ASSERT_EQ(demosaicer.Process(kProcessHalfSize, KRACFA_IMAGE_PARAM{&source},
                                  KRACFA_IMAGE_PARAM{&destination}),
               kOk);
-    EXPECT_EQ(destination.nStride[0], 45);
+    EXPECT_EQ(destination.nStride[0], outStride);
+    EXPECT_EQ(destination.Size(), half);
 
     const Picture full = ModelNh({kMethodNH, kPhaseRbgg, depth, depth == 8 ? kRgb8 : kRgb16},
                                  CpuPath::kPortable, mosaic);
-    const Picture expected = Picture::Generate(13, 20, [&](int x, int y, int c) {
+    const Picture expected = Picture::Generate(half.nWidth, half.nHeight, [&](int x, int y, int c) {
         const auto pair = [&](int row) {
             return full.At(2 * x, row, c) + full.At(2 * x + 1, row, c);
         };
@@ -57,9 +61,11 @@ void ExpectCellMeans(int depth, int largestSample) {
 }
 
 TEST(HalfSize, AveragesEachWholeCellWithoutSmoothing) {
-    ExpectCellMeans<uint8_t>(8, 255);
-    ExpectCellMeans<uint16_t>(12, 4095);
-    ExpectCellMeans<uint16_t>(12, 9000);
+    ExpectCellMeans<uint8_t>(8, 255, {27, 41}, 30, 45);
+    ExpectCellMeans<uint16_t>(12, 4095, {27, 41}, 30, 45);
+    ExpectCellMeans<uint16_t>(12, 9000, {27, 41}, 30, 45);
+    ExpectCellMeans<uint8_t>(8, 255, {13, 13}, 13, 18);
+    ExpectCellMeans<uint16_t>(12, 4095, {13, 13}, 13, 18);
 }
 
 TEST(HalfSize, RefusesOtherSettingsAndSmallImages) {
@@ -74,7 +80,10 @@ TEST(HalfSize, RefusesOtherSettingsAndSmallImages) {
     EXPECT_EQ(run({}, 11, false), kErrImageSize);
     EXPECT_EQ(run({}, 12, false), kErrImageNull);
     EXPECT_EQ(run({kMethodNH, kPhaseRggb}), kErrArgument);
-    EXPECT_EQ(run({kMethodNearest, kPhaseRbgg}), kErrArgument);
+    for (int method = 0; method <= kLastMethod; ++method) {
+        const Status served = method >= kMethodNH ? kOk : kErrArgument;
+        EXPECT_EQ(run({static_cast<DemosaicMethod>(method), kPhaseRbgg}), served) << method;
+    }
     EXPECT_EQ(run({kMethodNH, kPhaseRbgg, 10}), kErrArgument);
     EXPECT_EQ(run({kMethodNH, kPhaseRbgg, 8, kBgr8}), kErrArgument);
 }
