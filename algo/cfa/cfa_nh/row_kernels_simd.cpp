@@ -34,17 +34,16 @@ HWY_INLINE hn::Vec<Floats> FloatQuotient(hn::Vec<Ints> a, hn::Vec<Ints> b) {
     return hn::ConvertTo(Floats(), a) / hn::ConvertTo(Floats(), b);
 }
 
-// a / b to the nearest integer, halves upwards. Single precision is exact for this as long as
-// |a| < 2^24, 0 < b <= 128 and the quotient is below 2^17. A negative quotient may come out one too
-// high, which does no harm: deep data clamps it to 0 at once.
-HWY_INLINE Sites<uint16_t> RoundedDivide(Sites<uint16_t> a, Sites<uint16_t> b) {
-    return simd::TruncateToInt(FloatQuotient(a + hn::ShiftRight<1>(b), b));
+// a / b truncated towards zero, in 32-bit lanes. Single precision is exact for this as long as
+// |a| < 2^24, 0 < b <= 128 and the quotient is below 2^17.
+HWY_INLINE Sites<uint16_t> TruncatedDivide(Sites<uint16_t> a, Sites<uint16_t> b) {
+    return simd::TruncateToInt(FloatQuotient(a, b));
 }
 
-// The same for 16-bit lanes, and exact for either sign, since a tie of the diagonals averages 8-bit
-// estimates unclamped. The even lanes and the odd ones are each divided as 16.16 fixed point, with
-// a quarter added to the dividend: enough to send a half upwards, too little to turn any other
-// quotient.
+// a / b to the nearest integer, halves upwards, in 16-bit lanes, and exact for either sign, since a
+// tie of the diagonals averages 8-bit estimates unclamped. The even lanes and the odd ones are each
+// divided as 16.16 fixed point, with a quarter added to the dividend: enough to send a half
+// upwards, too little to turn any other quotient.
 HWY_INLINE Sites<uint8_t> RoundedDivide(Sites<uint8_t> a, Sites<uint8_t> b) {
     constexpr int kFractionBits = 16;
     constexpr int kOne = 1 << kFractionBits;
@@ -104,16 +103,39 @@ private:
         return hn::ShiftRightSame(value + All(1 << (bits - 1)), bits);
     }
 
-    // A side weighs as much as the other side's gradient. An entry of CfaBlendWeights is computed,
-    // since SSE has no way to gather it.
+    // The entries of CfaBlendWeights for each lane's two gradients, taken one lane at a time, since
+    // SSE has no way to gather them.
+    static HWY_INLINE V TableWeight(V gradientA, V gradientB) {
+        using Lane = hn::TFromV<V>;
+        constexpr size_t kLanes = HWY_LANES(Lane);
+        const SiteTag<T> d;
+        HWY_ALIGN Lane a[kLanes];
+        HWY_ALIGN Lane b[kLanes];
+        HWY_ALIGN Lane weights[kLanes];
+        hn::Store(gradientA, d, a);
+        hn::Store(gradientB, d, b);
+        for (size_t i = 0; i < kLanes; ++i) {
+            weights[i] = static_cast<Lane>(BlendWeight(a[i], b[i]));
+        }
+        return hn::Load(d, weights);
+    }
+
+    // A side weighs as much as the other side's gradient: exactly, or in 32nds from the table.
     static HWY_INLINE V Blend(Side<V> a, Side<V> b, int extraBits) {
-        const V weightA = hn::Max(b.gradient, All(1));
-        const V weightB = hn::Max(a.gradient, All(1));
         if constexpr (kWeights == Weights::kExact) {
-            return RoundedDivide(a.estimate * weightA + b.estimate * weightB,
-                                 hn::ShiftLeftSame(weightA + weightB, extraBits));
+            const V weightA = hn::Max(b.gradient, All(1));
+            const V weightB = hn::Max(a.gradient, All(1));
+            const V dividend = a.estimate * weightA + b.estimate * weightB;
+            const V divisor = hn::ShiftLeftSame(weightA + weightB, extraBits);
+            if constexpr (sizeof(T) == 1) {
+                return RoundedDivide(dividend, divisor);
+            } else {
+                // Halves go upwards, but a negative quotient may come out one too high, which does
+                // no harm: deep data clamps it to 0 at once.
+                return TruncatedDivide(dividend + hn::ShiftRight<1>(divisor), divisor);
+            }
         } else {
-            const V weight = RoundedDivide(hn::ShiftLeft<kWeightBits>(weightA), weightA + weightB);
+            const V weight = TableWeight(a.gradient, b.gradient);
             return RoundedShift(a.estimate * weight + b.estimate * (All(kFullWeight) - weight),
                                 kWeightBits + extraBits);
         }

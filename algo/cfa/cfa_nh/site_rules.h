@@ -31,6 +31,12 @@ inline constexpr auto CfaBlendWeights = [] {
     return weights;
 }();
 
+// The weight of the side with gradient a against the side with gradient b. Only samples above the
+// maximum of their depth give a gradient beyond the table.
+constexpr int32_t BlendWeight(int a, int b) {
+    return CfaBlendWeights[std::min(a, kGradientLevels - 1)][std::min(b, kGradientLevels - 1)];
+}
+
 // How many low bits each kind of gradient loses: a few at 8 bits, and all that a depth has beyond.
 // A roughness is coarsened so that two directions that differ only by noise tie; the gradient of a
 // side, so that its whole range fits the table.
@@ -93,12 +99,9 @@ private:
 
     static int RoundedShift(int value, int bits) { return (value + (1 << (bits - 1))) >> bits; }
 
-    // Only samples above the maximum of their depth give a gradient beyond the table.
-    static int Level(int gradient) { return std::min(gradient, kGradientLevels - 1); }
-
     // Trusts the side with the smaller gradient. The estimates carry `extraBits` of fraction.
     static int Blend(Side<int> a, Side<int> b, int extraBits) {
-        const int weight = CfaBlendWeights[Level(a.gradient)][Level(b.gradient)];
+        const int weight = BlendWeight(a.gradient, b.gradient);
         return RoundedShift(a.estimate * weight + b.estimate * (kFullWeight - weight),
                             kWeightBits + extraBits);
     }
