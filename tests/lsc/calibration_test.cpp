@@ -3,6 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "fixture.h"
 
 namespace pixtune::lsc {
@@ -130,6 +135,223 @@ TEST(LscCalibration, TheMapIsBilinearBetweenSectionCentres) {
                                 return 8000 * PhaseAt(x, y) + 4 * ((x | 1) + 5 - 2) +
                                        100 * ((y | 1) + 4);
                             })));
+}
+
+// What a calibration should write, evaluated step by step from the flat field: the section counts
+// of the size query, the grid of the create call (ny x nx sections with the padding, Sr x Sc pixels
+// each, the inner ones from row Or and column Oc), the means, the padding, the targets, the gains
+// and the interpolation to every pixel.
+struct Calibration {
+    KRAISP_DATA_TYPE type;
+    KRAISP_SIZE image;
+    KRAISP_SIZE requested;
+    Method method;
+    int padCoef;
+    int targetGray;
+    int integerBits;
+};
+
+template <class Sample>
+GainMap ExpectedGains(const Calibration& c, const Image<Sample>& field) {
+    const int W = c.image.nWidth;
+    const int H = c.image.nHeight;
+
+    int secW = std::clamp(c.requested.nWidth, 1, W / 2);
+    int secH = std::clamp(c.requested.nHeight, 1, H / 2);
+    if (secW * secH < 10) {
+        if (secH > secW) {
+            secH = 10 / secW + 1;
+        } else {
+            secW = 10 / secH + 1;
+        }
+    }
+    secH = 2 * (H / (2 * ((H / 2) / secH)) + 2);
+    secW = 2 * (W / (2 * ((W / 2) / secW)) + 2);
+
+    const int ny = secH / 2;
+    const int nx = secW / 2;
+    const int Sr = 2 * (H / std::max(secH - 4, 1));
+    const int Sc = 2 * (W / std::max(secW - 4, 1));
+    const int Or = ((H - (ny - 2) * Sr + 2) / 4) * 2;
+    const int Oc = ((W - (nx - 2) * Sc + 2) / 4) * 2;
+
+    std::array<std::vector<int>, kPhases> tables;
+    for (auto& table : tables) table.assign(static_cast<size_t>(ny) * nx, 0);
+    const auto entry = [&](int p, int t, int m) -> int& { return tables[p][t * nx + m]; };
+
+    // Means of the inner sections, rounded half up.
+    const int64_t N = (Sr * Sc) >> 2;
+    for (int t = 1; t <= ny - 2; ++t) {
+        for (int m = 1; m <= nx - 2; ++m) {
+            int64_t sum[kPhases] = {};
+            const int top = Or + (t - 1) * Sr;
+            const int left = Oc + (m - 1) * Sc;
+            for (int y = top; y < top + Sr; y += 2) {
+                for (int x = left; x < left + Sc; x += 2) {
+                    sum[0] += field.At(x, y);
+                    sum[1] += field.At(x + 1, y);
+                    sum[2] += field.At(x, y + 1);
+                    sum[3] += field.At(x + 1, y + 1);
+                }
+            }
+            for (int p = 0; p < kPhases; ++p) {
+                const int mean = static_cast<uint16_t>((N / 2 + sum[p]) / N);
+                entry(p, t, m) = mean < 2 ? 1 : mean;
+            }
+        }
+    }
+
+    // Padding: rows, columns, then the corners.
+    const int a = c.padCoef;
+    const auto e = [](int value) { return std::clamp(value, 0, 0xFFFF); };
+    for (int p = 0; p < kPhases; ++p) {
+        const int a1 = ny == 3 ? 1 : a;
+        for (int j = 1; j <= nx - 2; ++j) {
+            entry(p, 0, j) = e(a1 * entry(p, 1, j) - (a1 - 1) * entry(p, 2, j));
+            entry(p, ny - 1, j) = e(a1 * entry(p, ny - 2, j) - (a1 - 1) * entry(p, ny - 3, j));
+        }
+        const int a2 = nx == 3 ? 1 : a;
+        for (int j = 1; j <= ny - 2; ++j) {
+            entry(p, j, 0) = e(a2 * entry(p, j, 1) - (a2 - 1) * entry(p, j, 2));
+            entry(p, j, nx - 1) = e(a2 * entry(p, j, nx - 2) - (a2 - 1) * entry(p, j, nx - 3));
+        }
+        entry(p, 0, 0) = e(a * entry(p, 1, 1) - (a - 1) * entry(p, 2, 2));
+        entry(p, 0, nx - 1) = e(a * entry(p, 1, nx - 2) - (a - 1) * entry(p, 2, nx - 3));
+        entry(p, ny - 1, 0) = e(a * entry(p, ny - 2, 1) - (a - 1) * entry(p, ny - 3, 2));
+        entry(p, ny - 1, nx - 1) =
+            e(a * entry(p, ny - 2, nx - 2) - (a - 1) * entry(p, ny - 3, nx - 3));
+    }
+
+    // Centre values, from a block of sections when they are small.
+    int C[kPhases];
+    for (int p = 0; p < kPhases; ++p) C[p] = entry(p, (ny + 1) / 2 - 1, (nx + 1) / 2 - 1);
+    int method = c.method;
+    if ((Sr <= 16 && Sc <= 16) || Sr * Sc < 256) {
+        const int fr = (Sr + 16) / Sr;
+        const int fc = (Sc + 16) / Sc;
+        if (ny > fr && nx > fc) {
+            for (int p = 0; p < kPhases; ++p) {
+                int sum = 0;
+                for (int t = (ny - fr) / 2; t < (ny - fr) / 2 + fr; ++t) {
+                    for (int m = (nx - fc) / 2; m < (nx - fc) / 2 + fc; ++m) sum += entry(p, t, m);
+                }
+                C[p] = sum / (fr * fc);
+            }
+            if (method == 1) method = 0;
+        }
+    }
+
+    // Targets.
+    const bool mono = c.type == kMono8 || c.type == kMono10 || c.type == kMono12 ||
+                      c.type == kMono14 || c.type == kMono16;
+    const bool greensOn12 = (c.type - 300) % 4 == 1 || (c.type - 300) % 4 == 2;
+    const int Cmax = std::max({C[0], C[1], C[2], C[3]});
+    int G[kPhases];
+    for (int p = 0; p < kPhases; ++p) {
+        if (method == 0) {
+            G[p] = mono ? Cmax : C[p];
+        } else if (method == 1) {
+            G[p] = 0;
+            for (int q = 0; q < kPhases; ++q) {
+                if (!mono && q != p) continue;
+                for (int t = 1; t <= ny - 2; ++t) {
+                    for (int m = 1; m <= nx - 2; ++m) G[p] = std::max(G[p], entry(q, t, m));
+                }
+            }
+        } else if (mono) {
+            G[p] = c.targetGray;
+        } else {
+            const int V = std::max(1, Cmax);
+            const int T = c.targetGray;
+            G[p] = ((((C[p] * 1024 + V / 2) / V) & 0xFFFF) * T + 512) >> 10;
+        }
+    }
+    if (method == 1 && !mono) {
+        const int g1 = greensOn12 ? 1 : 0;
+        const int g2 = greensOn12 ? 2 : 3;
+        G[g1] = G[g2] = std::max(G[g1], G[g2]);
+    }
+
+    // Section gains.
+    const int s = 16 - c.integerBits;
+    for (int p = 0; p < kPhases; ++p) {
+        for (int& value : tables[p]) value = std::min((G[p] << s) / std::max(value, 1), 0xFFFF);
+    }
+
+    // Bilinear interpolation, each share truncated.
+    return GainMap::Generate(W, H, [&](int x, int y) {
+        const int p = 2 * (y % 2) + x % 2;
+        const int y1 = y % 2 == 1 ? y - 1 : y;
+        const int x1 = x % 2 == 1 ? x - 1 : x;
+        const int u = y1 + Sr / 2 - Or;
+        const int t = u / Sr;
+        const uint32_t o = u - t * Sr + 1;
+        const int v = x1 + Sc / 2 - Oc;
+        const int m = v / Sc;
+        const uint32_t r = v - m * Sc + 1;
+        const auto g = [&](int tt, int mm) { return static_cast<uint32_t>(entry(p, tt, mm)); };
+        const uint32_t sr = Sr;
+        const uint32_t sc = Sc;
+        const uint32_t L = g(t, m) * (sr - o) / sr + g(t + 1, m) * o / sr;
+        const uint32_t R = g(t, m + 1) * (sr - o) / sr + g(t + 1, m + 1) * o / sr;
+        return std::min<uint32_t>((L * (sc - r) + R * r) / sc, 0xFFFF);
+    });
+}
+
+// A shaded field, off centre, tilted, with noise and a level of its own for each phase.
+template <class T>
+Image<T> ShadedField(KRAISP_SIZE size, int maxSample, unsigned seed) {
+    constexpr double kLevels[kPhases] = {0.45, 0.75, 0.7, 0.3};
+    const double width = size.nWidth;
+    const double height = size.nHeight;
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0, 0.01 * maxSample);
+    return Image<T>::Generate(size.nWidth, size.nHeight, [&](int x, int y) {
+        const double radius = std::hypot((x - 0.6 * width) / width, (y - 0.4 * height) / height);
+        const double shade = (1 - 1.1 * radius * radius) * (1 + 0.25 * (x / width - 0.5));
+        const double level = kLevels[PhaseAt(x, y)] * maxSample * shade + noise(random);
+        return std::clamp<long>(std::lround(level), 0, maxSample);
+    });
+}
+
+template <class T>
+void ExpectCalibration(const Calibration& c, int maxSample, unsigned seed) {
+    const auto field = ShadedField<T>(c.image, maxSample, seed);
+    Instance instance(kModeCalibrate, c.type, c.image, c.requested);
+    instance.Set(kKeyMethod, c.method);
+    instance.Set(kKeyPadCoef, c.padCoef);
+    instance.Set(kKeyTargetGray, c.targetGray);
+    instance.Set(kKeyGainIntegerBits, c.integerBits);
+    EXPECT_TRUE(SameSamples(instance.Calibrate(field), ExpectedGains(c, field)));
+}
+
+TEST(LscCalibration, GivesTheMapOfAShadedNoisyField) {
+    const Calibration cases[] = {
+        // Sections of 28 x 24 from (2, 6), gains of 15 fraction bits of which some saturate.
+        {kBayerRg12, {254, 178}, {9, 7}, kMethodTargetGray, 3, 3000, 1},
+        {kBayerGr16, {250, 174}, {10, 6}, kMethodBrightestArea, 5, 0, 3},
+        {kMono8, {254, 178}, {9, 7}, kMethodBrightestArea, 1, 0, 7},
+        // 32 x 8 is not small, 16 x 16 is.
+        {kBayerBg8, {160, 96}, {5, 12}, kMethodBrightestArea, 2, 0, 6},
+        {kMono10, {136, 104}, {8, 6}, kMethodCentre, 4, 0, 3},
+        // Small by area only: 24 x 10.
+        {kBayerGb14, {100, 40}, {4, 4}, kMethodCentre, 2, 0, 2},
+        // Just room for a block of 9 x 3 sections, which takes in padding.
+        {kBayerGr10, {16, 16}, {2, 2}, kMethodBrightestArea, 2, 0, 4},
+        // A single inner row.
+        {kMono14, {64, 16}, {6, 1}, kMethodTargetGray, 3, 9000, 5},
+    };
+    unsigned seed = 0;
+    for (const Calibration& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.type << " at " << c.image.nWidth << " x " << c.image.nHeight);
+        const int depth = DescribeDataType(c.type).depth;
+        if (depth == 8) {
+            ExpectCalibration<uint8_t>(c, 255, ++seed);
+        } else {
+            ExpectCalibration<uint16_t>(c, (1 << depth) - 1, ++seed);
+        }
+    }
 }
 
 TEST(LscCalibration, EverySmallSizeAndCountGivesAnEvenFieldAUnitGain) {
