@@ -327,8 +327,8 @@ void ExpectCalibration(const Calibration& c, int maxSample, unsigned seed) {
 
 TEST(LscCalibration, GivesTheMapOfAShadedNoisyField) {
     const Calibration cases[] = {
-        // Sections of 28 x 24 from (2, 6), gains of 15 fraction bits of which some saturate.
-        {kBayerRg12, {254, 178}, {9, 7}, kMethodTargetGray, 3, 3000, 1},
+        // Sections of 24 x 22 from (8, 2), gains of 15 fraction bits of which some saturate.
+        {kBayerRg12, {254, 178}, {10, 8}, kMethodTargetGray, 3, 3000, 1},
         {kBayerGr16, {250, 174}, {10, 6}, kMethodBrightestArea, 5, 0, 3},
         {kMono8, {254, 178}, {9, 7}, kMethodBrightestArea, 1, 0, 7},
         // 32 x 8 is not small, 16 x 16 is.
