@@ -77,6 +77,40 @@ TEST(LscModule, TheInstanceFollowsTheGeometryEvenThroughAFailedCall) {
     EXPECT_FALSE(SameSamples(again, first));
 }
 
+// A handle keeps its instance only for frames of the pixel type it was made for.
+TEST(LscModule, AFrameOfAnotherPixelTypeGetsAnInstanceOfItsOwn) {
+    // Each phase of a cell at its own level, on sections of 4 x 4 pixels: a mono calibration takes
+    // every phase to the brightest, a Bayer one keeps the colours. Gains have 13 fraction bits.
+    const auto cells = test::Image<uint16_t>::Generate(64, 48, [](int x, int y) {
+        constexpr int kLevels[] = {1000, 2000, 2000, 4000};
+        return kLevels[2 * (y % 2) + x % 2];
+    });
+    const GainMap toBrightest = GainMap::Generate(64, 48, [](int x, int y) {
+        constexpr int kGains[] = {32768, 16384, 16384, 8192};
+        return kGains[2 * (y % 2) + x % 2];
+    });
+    const GainMap unit = GainMap::Flat(64, 48, 8192);
+    Handle calibration(ZT_ISP_TYPE_LSC_CALIB, 0, 0);
+    for (const auto& [pixelType, expected] : {std::pair(ZT_ISP_PIXEL_MONO12, &toBrightest),
+                                              {ZT_ISP_PIXEL_BAYER_RG12, &unit},
+                                              {ZT_ISP_PIXEL_MONO12, &toBrightest}}) {
+        const GainMap gains(64, 48);
+        ASSERT_EQ(TryCalibrate(calibration, ToFrame(cells, pixelType), gains), kOk);
+        EXPECT_TRUE(SameSamples(gains, *expected)) << std::hex << pixelType;
+    }
+
+    // The map doubles 8-bit samples and divides 16-bit ones by 8.
+    host::WriteFile("gains.bin", GainMap::Flat(32, 32, 2 * kUnitGain).Samples());
+    Handle correction(ZT_ISP_TYPE_LSC, 0, 0);
+    correction.Set("LSCCalib", std::string("gains.bin"));
+    EXPECT_THAT(correction.Run(Gray(32, 32, 50)).bytes, Each(100));
+    const Frame deep =
+        correction.Run(ToFrame(test::Image<uint16_t>::Flat(32, 32, 4000), ZT_ISP_PIXEL_MONO16));
+    EXPECT_TRUE(test::SameSamples(test::ViewOf<uint16_t>(deep),
+                                  test::Image<uint16_t>::Flat(32, 32, 500).ConstView()));
+    EXPECT_THAT(correction.Run(Gray(32, 32, 50)).bytes, Each(100));
+}
+
 TEST(LscModule, ChecksTheCalibrationRecord) {
     using Record = ZT_ISP_LSC_CALIB_PARAM;
     const std::pair<void (*)(Record&), Status> faults[] = {
