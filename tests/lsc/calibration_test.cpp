@@ -225,7 +225,7 @@ GainMap ExpectedGains(const Calibration& c, const Image<Sample>& field) {
     // Centre values, from a block of sections when they are small.
     int C[kPhases];
     for (int p = 0; p < kPhases; ++p) C[p] = entry(p, (ny + 1) / 2 - 1, (nx + 1) / 2 - 1);
-    int method = c.method;
+    Method method = c.method;
     if ((Sr <= 16 && Sc <= 16) || Sr * Sc < 256) {
         const int fr = (Sr + 16) / Sr;
         const int fc = (Sc + 16) / Sc;
@@ -237,7 +237,7 @@ GainMap ExpectedGains(const Calibration& c, const Image<Sample>& field) {
                 }
                 C[p] = sum / (fr * fc);
             }
-            if (method == 1) method = 0;
+            if (method == kMethodBrightestArea) method = kMethodCentre;
         }
     }
 
@@ -248,9 +248,9 @@ GainMap ExpectedGains(const Calibration& c, const Image<Sample>& field) {
     const int Cmax = std::max({C[0], C[1], C[2], C[3]});
     int G[kPhases];
     for (int p = 0; p < kPhases; ++p) {
-        if (method == 0) {
+        if (method == kMethodCentre) {
             G[p] = mono ? Cmax : C[p];
-        } else if (method == 1) {
+        } else if (method == kMethodBrightestArea) {
             G[p] = 0;
             for (int q = 0; q < kPhases; ++q) {
                 if (!mono && q != p) continue;
@@ -266,7 +266,7 @@ GainMap ExpectedGains(const Calibration& c, const Image<Sample>& field) {
             G[p] = ((((C[p] * 1024 + V / 2) / V) & 0xFFFF) * T + 512) >> 10;
         }
     }
-    if (method == 1 && !mono) {
+    if (method == kMethodBrightestArea && !mono) {
         const int g1 = greensOn12 ? 1 : 0;
         const int g2 = greensOn12 ? 2 : 3;
         G[g1] = G[g2] = std::max(G[g1], G[g2]);
