@@ -31,6 +31,23 @@ std::string ConfigPath(std::string_view folder) {
 
 }  // namespace
 
+const PipelineWording CISPHandle::kPipelineWording{
+    .noReader = Error("New XmlParse tool failed, resource error"),
+    .fileFailed = Error("[XmlParse]Init failed, pcConfigFile[%s], nRet[0x%08x]"),
+    .listFailed = Error("[XmlParse]Get pipeline list failed, nRet[0x%08x]"),
+    .emptyList = Error("[XmlParse]Pipeline list item is 0."),
+    .stageName = Info("Pipeline Name[%s]"),
+    .built = Success("InitByConfig success, pcConfigFile[%s]"),
+    .sizeFailed = Error("[Pipeline]Get need image size failed, Width[%d], Height[%d], "
+                        "enSrcPixelType[%x], nNeedSize[%d], nRet[0x%08x]"),
+    .shortDestination = Error("[Pipeline]DstBuffer is not enough, Width[%d], Height[%d], "
+                              "enSrcPixelType[%x], nNeedSize[%d], DstBufSize[%d]"),
+    .noBuffer = Error("[Pipeline]malloc ISP image buffer failed, nNeedSize[%d]"),
+    .stageFailed = Error("[Pipeline]Process failed, nRet[0x%08x]"),
+    .stageDone = Success("[Pipeline]Process success, enPrcType[0x%08x], nWidth[%d], "
+                         "nHeight[%d], PixelType[%x]"),
+};
+
 Status CISPHandle::Init(const char* strCameraID, uint32_t enISPType,
                         const ZT_ISP_IMAGE_INFO* imageInfo) {
     logHeld_ = InitLog() == kOk;  // a handle works without a logger too
@@ -52,7 +69,7 @@ Status CISPHandle::InitSingleModule(const char* strCameraID, uint32_t enISPType,
     }
     name_ = kSingleModuleName;
     enISPType_ = enISPType;
-    log.Write(Info("Init success, enISPType[0x%08x], nWidth[%d], nHeight[%d]"), enISPType,
+    log.Write(Success("Init success, enISPType[0x%08x], nWidth[%d], nHeight[%d]"), enISPType,
               imageInfo.nWidth, imageInfo.nHeight);
     return kOk;
 }
@@ -80,8 +97,8 @@ Status CISPHandle::InitPipeline(const char* strCameraID, const ZT_ISP_IMAGE_INFO
                         path.c_str());
     }
     name_ = camera;
-    log.Write(Info("Init success strCameraID[%s], enISPType[0x%08x], nWidth[%d], nHeight[%d], "
-                   "ConfigXML[%s]"),
+    log.Write(Success("Init success strCameraID[%s], enISPType[0x%08x], nWidth[%d], "
+                      "nHeight[%d], ConfigXML[%s]"),
               strCameraID, enISPType_, imageInfo.nWidth, imageInfo.nHeight, path.c_str());
     return kOk;
 }

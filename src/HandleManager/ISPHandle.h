@@ -35,12 +35,13 @@ private:
     [[nodiscard]] Log GetLog() const { return {kSource, name_.c_str()}; }
 
     static constexpr const char* kSource = "ISPHandle";
+    static const PipelineWording kPipelineWording;
 
     std::string name_;  // in the log; empty until Init has succeeded
     bool logHeld_ = false;
     uint32_t enISPType_ = ZT_ISP_TYPE_PIPELINE;
     std::unique_ptr<CISP_Base> module_;
-    Pipeline pipeline_;
+    Pipeline pipeline_{kPipelineWording};
 };
 
 }  // namespace pixtune

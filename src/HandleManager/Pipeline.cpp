@@ -8,28 +8,21 @@
 namespace pixtune {
 namespace {
 
-Status ReadStageNames(const char* path, ParamNameList& names, const Log& log) {
+Status ReadStageNames(const char* path, ParamNameList& names, const Log& log,
+                      const PipelineWording& wording) {
     const std::unique_ptr<CXmlParse> reader(new (std::nothrow) CXmlParse);
-    if (!reader) {
-        return log.Fail(kApiErrResource, Error("New XmlParse tool failed, resource error"));
-    }
-    PIXTUNE_TRY(log.Check(reader->Init(path),
-                          Error("[XmlParse]Init failed, pcConfigFile[%s], nRet[0x%08x]"), path));
-    PIXTUNE_TRY(log.Check(reader->GetCategoryList("Pipeline", names),
-                          Error("[XmlParse]Get pipeline list failed, nRet[0x%08x]")));
-    if (names.empty()) {
-        return log.Fail(kApiErrEmptyPipeline, Error("[XmlParse]Pipeline list item is 0."));
-    }
-    for (const std::string& name : names) log.Write(Info("Pipeline Name[%s]"), name.c_str());
+    if (!reader) return log.Fail(kApiErrResource, wording.noReader);
+    PIXTUNE_TRY(log.Check(reader->Init(path), wording.fileFailed, path));
+    PIXTUNE_TRY(log.Check(reader->GetCategoryList("Pipeline", names), wording.listFailed));
+    if (names.empty()) return log.Fail(kApiErrEmptyPipeline, wording.emptyList);
+    for (const std::string& name : names) log.Write(wording.stageName, name.c_str());
     return kOk;
 }
 
-Status UseOwnBuffer(PipelineStage& stage, uint32_t need, ZT_ISP_IMAGE_PARAM& frame,
-                    const Log& log) {
+Status UseOwnBuffer(PipelineStage& stage, uint32_t need, ZT_ISP_IMAGE_PARAM& frame, const Log& log,
+                    const PipelineWording& wording) {
     if (stage.output.Data() == nullptr || stage.output.Size() < need) {
-        PIXTUNE_TRY(log.Check(stage.output.Allocate(need),
-                              Error("[Pipeline]malloc ISP image buffer failed, nNeedSize[%d]"),
-                              need));
+        PIXTUNE_TRY(log.Check(stage.output.Allocate(need), wording.noBuffer, need));
     }
     frame.pDstBuf = stage.output.Data();
     frame.nDstBufSize = static_cast<uint32_t>(stage.output.Size());
@@ -37,13 +30,11 @@ Status UseOwnBuffer(PipelineStage& stage, uint32_t need, ZT_ISP_IMAGE_PARAM& fra
 }
 
 Status UseHostBuffer(ZT_ISP_IMAGE_PARAM& param, uint32_t need, ZT_ISP_IMAGE_PARAM& frame,
-                     const Log& log) {
+                     const Log& log, const PipelineWording& wording) {
     if (param.nDstBufSize < need) {
         param.nDstBufLen = need;
-        return log.Fail(kApiErrBufferSize,
-                        Error("[Pipeline]DstBuffer is not enough, Width[%d], Height[%d], "
-                              "enSrcPixelType[%x], nNeedSize[%d], DstBufSize[%d]"),
-                        frame.nWidth, frame.nHeight, frame.enSrcPixelType, need, param.nDstBufSize);
+        return log.Fail(kApiErrBufferSize, wording.shortDestination, frame.nWidth, frame.nHeight,
+                        frame.enSrcPixelType, need, param.nDstBufSize);
     }
     frame.pDstBuf = param.pDstBuf;
     frame.nDstBufSize = param.nDstBufSize;
@@ -63,7 +54,7 @@ void MakeOutputTheInput(ZT_ISP_IMAGE_PARAM& frame) {
 Status Pipeline::InitByConfig(const ZT_ISP_IMAGE_INFO& imageInfo, const char* path,
                               const Log& log) {
     ParamNameList names;
-    PIXTUNE_TRY(ReadStageNames(path, names, log));
+    PIXTUNE_TRY(ReadStageNames(path, names, log, wording_));
 
     std::vector<PipelineStage> stages;
     for (const std::string& name : names) {
@@ -74,7 +65,7 @@ Status Pipeline::InitByConfig(const ZT_ISP_IMAGE_INFO& imageInfo, const char* pa
         PIXTUNE_TRY(module->Init(imageInfo, path));
     }
     stages_ = std::move(stages);
-    log.Write(Success("InitByConfig success, pcConfigFile[%s]"), path);
+    log.Write(wording_.built, path);
     return kOk;
 }
 
@@ -84,19 +75,16 @@ Status Pipeline::Process(ZT_ISP_IMAGE_PARAM& param, const Log& log) {
         uint32_t need = 0;
         const Status sized =
             stage.module->GetNeedSize(frame.enSrcPixelType, frame.nWidth, frame.nHeight, &need);
-        PIXTUNE_TRY(log.Check(sized,
-                              Error("[Pipeline]Get need image size failed, Width[%d], Height[%d], "
-                                    "enSrcPixelType[%x], nNeedSize[%d], nRet[0x%08x]"),
-                              frame.nWidth, frame.nHeight, frame.enSrcPixelType, need));
+        PIXTUNE_TRY(log.Check(sized, wording_.sizeFailed, frame.nWidth, frame.nHeight,
+                              frame.enSrcPixelType, need));
         const bool isLast = &stage == &stages_.back();
-        PIXTUNE_TRY(isLast ? UseHostBuffer(param, need, frame, log)
-                           : UseOwnBuffer(stage, need, frame, log));
+        PIXTUNE_TRY(isLast ? UseHostBuffer(param, need, frame, log, wording_)
+                           : UseOwnBuffer(stage, need, frame, log, wording_));
 
-        PIXTUNE_TRY(log.Check(stage.module->Process(ZT_ISP_PRC_IMAGE, &frame),
-                              Error("[Pipeline]Process failed, nRet[0x%08x]")));
-        log.Write(Success("[Pipeline]Process success, enPrcType[0x%08x], nWidth[%d], nHeight[%d], "
-                          "PixelType[%x]"),
-                  ZT_ISP_PRC_IMAGE, frame.nWidth, frame.nHeight, frame.enSrcPixelType);
+        PIXTUNE_TRY(
+            log.Check(stage.module->Process(ZT_ISP_PRC_IMAGE, &frame), wording_.stageFailed));
+        log.Write(wording_.stageDone, ZT_ISP_PRC_IMAGE, frame.nWidth, frame.nHeight,
+                  frame.enSrcPixelType);
         MakeOutputTheInput(frame);
     }
     param.nDstWidth = frame.nDstWidth;

@@ -11,9 +11,9 @@ Status ImageCall::CheckBuffers() const {
 }
 
 Status ImageCall::CheckPointers() const {
-    if (param_ == nullptr) return Fail(kApiErrArgument, Error("%s pstParam is Null"));
+    if (param_ == nullptr) return log_.Fail(kApiErrArgument, wording_.nullRecord);
     if (param_->pSrcBuf == nullptr || param_->pDstBuf == nullptr) {
-        return Fail(kApiErrArgument, Error("%s pstParam pSrcBuf or pDstBuf is Null"));
+        return log_.Fail(kApiErrArgument, wording_.nullBuffer);
     }
     return kOk;
 }
@@ -23,7 +23,7 @@ Status ImageCall::CheckSource() const {
     PIXTUNE_TRY(
         NarrowSize(GetPixelSize(param_->enSrcPixelType, param_->nWidth, param_->nHeight), &need));
     if (param_->nSrcBufLen >= need) return kOk;
-    return FailSize("nSrcBufLen", param_->enSrcPixelType, param_->nSrcBufLen, need);
+    return FailSize(wording_.shortSource, param_->enSrcPixelType, param_->nSrcBufLen, need);
 }
 
 Status ImageCall::CheckDestination(uint32_t dstPixelType) const {
@@ -31,16 +31,14 @@ Status ImageCall::CheckDestination(uint32_t dstPixelType) const {
     PIXTUNE_TRY(NarrowSize(GetPixelSize(dstPixelType, param_->nWidth, param_->nHeight), &need));
     if (param_->nDstBufSize >= need) return kOk;
     param_->nDstBufLen = need;
-    if (!wording_.logsShortDestination) return kApiErrBufferSize;
-    return FailSize("nDstBufSize", dstPixelType, param_->nDstBufSize, need);
+    return FailSize(wording_.shortDestination, dstPixelType, param_->nDstBufSize, need);
 }
 
 Status ImageCall::Describe(ImagePair& images, uint32_t dstPixelType) const {
     KRAISP_DATA_TYPE srcType{};
     KRAISP_DATA_TYPE dstType{};
     if (const Status status = GetPixelType(param_->enSrcPixelType, &srcType); status != kOk) {
-        return Fail(status, Error("%s GetPixelType failed, enSrcPixelType[%x]"),
-                    param_->enSrcPixelType);
+        return log_.Fail(status, wording_.badPixelType, param_->enSrcPixelType);
     }
     PIXTUNE_TRY(GetPixelType(dstPixelType, &dstType));
     images = {DenseImage(srcType, Size(), param_->pSrcBuf),
@@ -57,13 +55,10 @@ Status ImageCall::Finish(uint32_t dstPixelType, KRAISP_SIZE dstSize) const {
     return kOk;
 }
 
-// The run of 65 blanks is part of the line, which tools may match.
-Status ImageCall::FailSize(const char* field, uint32_t pixelType, uint32_t given,
+// The empty text fills the run of blanks that the messages hold ("%65s").
+Status ImageCall::FailSize(const Message& message, uint32_t pixelType, uint32_t given,
                            uint32_t need) const {
-    return Fail(kApiErrBufferSize,
-                Error("%s %s, %s is not match with nNeedSize,%65s"
-                      "enSrcPixelType[%x], %s[%d], nNeedSize[%d], nRet[%x]"),
-                wording_.sizeFailure, field, "", pixelType, field, given, need, kApiErrBufferSize);
+    return log_.Fail(kApiErrBufferSize, message, "", pixelType, given, need, kApiErrBufferSize);
 }
 
 }  // namespace pixtune

@@ -1,6 +1,6 @@
 // The steps that the image wrappers share, around their library call:
 //
-//     const ImageCall call(log_, {"[Enhance]ContrastProcess"}, param);
+//     const ImageCall call(log_, kContrastWording, param);
 //     PIXTUNE_TRY(call.CheckBuffers());
 //     PIXTUNE_TRY(SetAlgoConfigParam());
 //     ImagePair images;
@@ -16,10 +16,14 @@
 
 namespace pixtune {
 
+// What the steps say, each with the arguments it is offered. A step without a message is silent.
+// Each module keeps its words in its own source file, whose name the log gives.
 struct ImageWording {
-    const char* wrapper = nullptr;  // opens each message; without it the steps are silent
-    const char* sizeFailure = "GetPixelSize failed";
-    bool logsShortDestination = true;
+    Message nullRecord;        // none
+    Message nullBuffer;        // none
+    Message shortSource;       // "", pixel type, nSrcBufLen, need, status
+    Message shortDestination;  // "", pixel type, nDstBufSize, need, status
+    Message badPixelType;      // pixel type
 };
 
 struct ImagePair {
@@ -55,13 +59,8 @@ public:
     }
 
 private:
-    template <class... Args>
-    Status Fail(Status status, const Message& message, const Args&... args) const {
-        return wording_.wrapper == nullptr ? status
-                                           : log_.Fail(status, message, wording_.wrapper, args...);
-    }
-
-    Status FailSize(const char* field, uint32_t pixelType, uint32_t given, uint32_t need) const;
+    Status FailSize(const Message& message, uint32_t pixelType, uint32_t given,
+                    uint32_t need) const;
 
     Log log_;
     ImageWording wording_;

@@ -102,6 +102,7 @@ TEST(Pipeline, TakesTheCamerasFileAndElseTheModels) {
 }
 
 TEST(Pipeline, AFailedFirstAttemptLeavesNoStageAndKeepsTheLog) {
+    host::SetLogLevel(2);
     CameraFile({"Sharpen", "sharpen"}).Install("SN1");
     CameraFile({"CFA"}).Install("Model");
     const Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 64, 48);

@@ -105,8 +105,8 @@ Status CISP_CFA::GetNeedSize(uint32_t /*pixelType*/, uint32_t width, uint32_t he
 
 Status CISP_CFA::CFAProcess(ZT_ISP_IMAGE_PARAM* param) {
     static constexpr StepWording kSteps{
-        .badFormats = Error(
-            "[CFA]GetAlgrDataType failed, enSrcPixelType[%x], nDstPixelType[%x], nRet[0x%08x]"),
+        .badFormats = Error("[CFA]GetAlgrDataType failed, enSrcPixelType[%x], "
+                            "nDstPixelType[%x], nRet[0x%08x]"),
         .keyRefused =
             Error("[CFA]KRACFA_SetConfig failed, KeyIndex[%x], KeyValue[%d], nRet[0x%08x]"),
         .shortSource = Error("[CFA]nSrcBufLen is not correct, enSrcPixelType[%x], nSrcWidth[%d], "

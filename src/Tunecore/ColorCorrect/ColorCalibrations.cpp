@@ -31,7 +31,7 @@ void ReturnMatrix(const KRAISP_COLOR_CCM& ccm, Record& param) {
 
 Status CISP_ColorCorrect::CCMCalibProcess(ZT_ISP_CCM_CALIB_PARAM* param) {
     if (param == nullptr) {
-        return log_.Fail(kApiErrArgument, Error("[ColorCorrect]CCMCalibProcess param is Null"));
+        return log_.Fail(kApiErrArgument, kSteps.nullCalib);
     }
     if (LacksCurve(*param, color::kByteDepth) || param->nPatchNum > color::kMaxPatches ||
         param->pCorrectedColor == nullptr || param->pDeltaE == nullptr) {
@@ -100,10 +100,7 @@ Status CISP_ColorCorrect::SixAxisCalibProcess(ZT_ISP_SIXAXIS_CALIB_PARAM* param)
     const Stopwatch stopwatch;
     const Status status = Run(kType, in, out);
     if (out.nCalibStatus != 0) {
-        return log_.Fail(
-            kApiErrArgument,
-            Error("KRAISP_COLOR_Process failed, PrcType[%x], nRet[0x%08x], CalibStatus error[%d]"),
-            kType, status, out.nCalibStatus);
+        return log_.Fail(kApiErrArgument, kSteps.fitOutOfRange, kType, status, out.nCalibStatus);
     }
     PIXTUNE_TRY(Report(kType, status, stopwatch));
 

@@ -89,8 +89,7 @@ Status CISP_ColorCorrect::FillCCMParam(KRAISP_COLOR_CCM_IN& in) {
 // The table is applied whatever "CLUTEnable" says.
 Status CISP_ColorCorrect::FillCLUTParam(KRAISP_COLOR_CLUT_IN& in) {
     if (params_.HasOwn("CLUT")) {
-        PIXTUNE_TRY(LoadUnlessKept(clut_, "CLUT",
-                                   Info("[ColorCorrect]Load CLUT file, path[%s], nRet[%x]")));
+        PIXTUNE_TRY(LoadUnlessKept(clut_, "CLUT", kSteps.clutLoaded));
     }
     PIXTUNE_TRY(LoadNeededCurve());
 
@@ -127,8 +126,7 @@ Status CISP_ColorCorrect::FillGamma(KRAISP_COLOR_GAMMA& gamma, int32_t depth) {
 
 Status CISP_ColorCorrect::LoadNeededCurve() {
     if (params_.Own("GammaType").Int() != color::kGammaUserCurve) return kOk;
-    return LoadUnlessKept(gammaCurve_, "GammaCurve",
-                          Info("[ColorCorrect]Load Gamma file, path[%s], nRet[%x]"));
+    return LoadUnlessKept(gammaCurve_, "GammaCurve", kSteps.curveLoaded);
 }
 
 Status CISP_ColorCorrect::LoadUnlessKept(LoadedFile& file, const char* key,
@@ -144,9 +142,7 @@ Status CISP_ColorCorrect::LoadUnlessKept(LoadedFile& file, const char* key,
 Status CISP_ColorCorrect::KeepIfLongEnough(LoadedFile& file, const char* name,
                                            uint32_t need) const {
     if (file.IsLoaded() && file.Size() < need) {
-        return log_.Fail(kApiErrFile,
-                         Error("[ColorCorrect]%s file is too short, Len[%d], NeedSize[%d]"), name,
-                         file.Size(), need);
+        return log_.Fail(kApiErrFile, kSteps.fileTooShort, name, file.Size(), need);
     }
     file.Keep();
     return kOk;

@@ -64,6 +64,15 @@ const ModuleClass CISP_ColorCorrect::kClass{
     .wording = kWording,
 };
 
+const ColorWording CISP_ColorCorrect::kSteps{
+    .clutLoaded = Info("[ColorCorrect]Load CLUT file, path[%s], nRet[%x]"),
+    .curveLoaded = Info("[ColorCorrect]Load Gamma file, path[%s], nRet[%x]"),
+    .fileTooShort = Error("[ColorCorrect]%s file is too short, Len[%d], NeedSize[%d]"),
+    .nullCalib = Error("[ColorCorrect]CCMCalibProcess param is Null"),
+    .fitOutOfRange =
+        Error("KRAISP_COLOR_Process failed, PrcType[%x], nRet[0x%08x], CalibStatus error[%d]"),
+};
+
 CISP_ColorCorrect::CISP_ColorCorrect(const Operation& operation)
     : LibraryModule(operation, kClass, kApi) {}
 

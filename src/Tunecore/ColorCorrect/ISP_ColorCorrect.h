@@ -10,6 +10,16 @@
 
 namespace pixtune {
 
+// What the stages and the calibrations say besides the library call, with the arguments each is
+// offered. The texts stand in ISP_ColorCorrect.cpp, the file that the log names for them.
+struct ColorWording {
+    Message clutLoaded;     // path, status
+    Message curveLoaded;    // path, status
+    Message fileTooShort;   // "Gamma" or "CLUT", length, need
+    Message nullCalib;      // none
+    Message fitOutOfRange;  // process type, status, the fit's status
+};
+
 class CISP_ColorCorrect final : public LibraryModule<KRAISP_COLOR_CREATE_PARAM, ColorContext> {
 public:
     explicit CISP_ColorCorrect(const Operation& operation);
@@ -57,6 +67,7 @@ private:
 
     static const Route kRoutes[];
     static const ModuleClass kClass;
+    static const ColorWording kSteps;
 
     LoadedFile gammaCurve_;
     LoadedFile clut_;

@@ -46,6 +46,19 @@ constexpr InstanceWording kInstanceWording{
     .destroyed = Info("[Denoise]DestoryDenoise success"),
 };
 
+// The runs of blanks ("%65s") are part of the lines, which tools may match.
+constexpr ImageWording kSpatialWording{
+    .nullRecord = Error("[Denoise]SpatialDenoiseProcess pstParam is Null"),
+    .nullBuffer = Error("[Denoise]SpatialDenoiseProcess pstParam pSrcBuf or pDstBuf is Null"),
+    .shortSource = Error("[Denoise]SpatialDenoiseProcess GetPixelSize failed, nSrcBufLen is not "
+                         "match with nNeedSize,%65senSrcPixelType[%x], nSrcBufLen[%d], "
+                         "nNeedSize[%d], nRet[%x]"),
+    .shortDestination = Error("[Denoise]SpatialDenoiseProcess GetPixelSize failed, nDstBufSize is "
+                              "not match with nNeedSize,%65senSrcPixelType[%x], nDstBufSize[%d], "
+                              "nNeedSize[%d], nRet[%x]"),
+    .badPixelType = Error("[Denoise]SpatialDenoiseProcess GetPixelType failed, enSrcPixelType[%x]"),
+};
+
 constexpr LibraryApi<KRAISP_DENOISE_CREATE_PARAM, DenoiseContext> kApi{
     .getMemSize = KRAISP_DENOISE_GetMemSize,
     .create = KRAISP_DENOISE_Create,
@@ -74,6 +87,37 @@ const ModuleClass CISP_Denoise::kClass{
     .wording = kWording,
 };
 
+// The runs of blanks ("%67s", "%63s") are part of the lines, which tools may match.
+const EstimationWording CISP_Denoise::kEstimation{
+    .initNull = Error("[Denoise]NoiseEstInitProcess pstParam is Null"),
+    .initPixelType =
+        Error("[Denoise]NoiseEstInitProcess GetPixelType failed, enPixelType[%x], nRet[%x]"),
+    .initFailed = Error("[Denoise]NoiseEstInitProcess Process failed,%67senPixelType[%x], "
+                        "fGainMin[%f], fGainMax[%f], fGainStep[%f], nRet[%x]"),
+    .initDone = Success("[Denoise]NoiseEstInitProcess Process success,%63senPixelType[%x], "
+                        "fGainMin[%f], fGainMax[%f], fGainStep[%f], cost[%f]"),
+    .estimateNull = Error("[Denoise]NoiseEstProcess pstParam error"),
+    .shortImage = Error("[Denoise]NoiseEstProcess nSrcBufLen is smaller than needsize, "
+                        "SrcLen[%d], NeedSize[%d]"),
+    .pixelType = Error("[Denoise]NoiseEstProcess GetPixelType failed, enPixelType[%x], nRet[%x]"),
+    .profileSize = Error("[Denoise]NoiseEstProcess Get Profile output size failed, nRet[%x]"),
+    .shortProfile = Error("[Denoise]NoiseEstProcess nNoiseProfileSize is small than need size, "
+                          "nNoiseProfileSize[%d], nNeedSize[%d], pNoiseProfile[%p]"),
+    .usbProfileSize =
+        Error("[Denoise]NoiseEstProcess Get USB Profile output size failed, nRet[%x]"),
+    .shortUsbProfile = Error("[Denoise]NoiseEstProcess nUSBNoiseProfileSize is small than need "
+                             "size, nUSBNoiseProfileSize[%d], nNeedSize[%d], pUSBNoiseProfile[%p]"),
+    .estimateFailed = Error("[Denoise]NoiseEstProcess Process failed, enEstPrcYype[%x], nRet[%x]"),
+    .incomplete = Success("[Denoise]NoiseEstProcess Process success, but No output, Need more "
+                          "images of different gain"),
+    .estimated = Success("[Denoise]NoiseEstProcess Process success, PixelType[%x], out_flag[%d], "
+                         "nRet[%x], cost[%f]"),
+    .parseNull = Error("[Denoise]NoiseProfileParseProcess pstParam error"),
+    .parseFailed = Error("[Denoise]NoiseProfileParseProcess Process failed, pNoiseProfile[%p], "
+                         "nNoiseProfileLen[%d] nRet[%x]"),
+    .parsed = Success("[Denoise]NoiseProfileParseProcess Process success, cost[%f]"),
+};
+
 CISP_Denoise::CISP_Denoise(const Operation& operation) : LibraryModule(operation, kClass, kApi) {}
 
 std::optional<Status> CISP_Denoise::LoadOnSet(std::string_view key, const char* path) {
@@ -100,7 +144,7 @@ Status CISP_Denoise::LoadNoiseProfile(float gain) {
 }
 
 Status CISP_Denoise::SpatialDenoiseProcess(ZT_ISP_IMAGE_PARAM* param) {
-    const ImageCall call(log_, {"[Denoise]SpatialDenoiseProcess"}, param);
+    const ImageCall call(log_, kSpatialWording, param);
     PIXTUNE_TRY(call.CheckBuffers());
     PIXTUNE_TRY(SetAlgoConfigParam());
     const float gain = params_.Own("Gain").Float();

@@ -7,6 +7,28 @@
 
 namespace pixtune {
 
+// What the estimation and the parsing of profiles say, with the arguments each is offered. The
+// texts stand in ISP_Denoise.cpp, the file that the log names for them.
+struct EstimationWording {
+    Message initNull;         // none
+    Message initPixelType;    // pixel type, status
+    Message initFailed;       // "", pixel type, least, greatest and step of the gains, status
+    Message initDone;         // "", pixel type, least, greatest and step of the gains, cost
+    Message estimateNull;     // none
+    Message shortImage;       // nSrcBufLen, need
+    Message pixelType;        // pixel type, status
+    Message profileSize;      // status
+    Message shortProfile;     // nNoiseProfileSize, need, pNoiseProfile
+    Message usbProfileSize;   // status
+    Message shortUsbProfile;  // nUSBNoiseProfileSize, need, pUSBNoiseProfile
+    Message estimateFailed;   // library's process type, status
+    Message incomplete;       // none
+    Message estimated;        // pixel type, out_flag, status, cost
+    Message parseNull;        // none
+    Message parseFailed;      // pNoiseProfile, nNoiseProfileLen, status
+    Message parsed;           // cost
+};
+
 class CISP_Denoise final : public LibraryModule<KRAISP_DENOISE_CREATE_PARAM, DenoiseContext> {
 public:
     explicit CISP_Denoise(const Operation& operation);
@@ -30,6 +52,7 @@ private:
 
     static const Route kRoutes[];
     static const ModuleClass kClass;
+    static const EstimationWording kEstimation;
 
     WorkingProfile profile_;
 };

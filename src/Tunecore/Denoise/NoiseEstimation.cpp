@@ -42,26 +42,20 @@ void ReportHeader(const denoise::ProfileHeader& header, ZT_ISP_NOISE_PROFILE_PAR
 
 Status CISP_Denoise::NoiseEstInitProcess(ZT_ISP_NOISE_EST_INIT_PARAM* param) {
     if (param == nullptr) {
-        return log_.Fail(kApiErrArgument, Error("[Denoise]NoiseEstInitProcess pstParam is Null"));
+        return log_.Fail(kApiErrArgument, kEstimation.initNull);
     }
     KRAISP_DATA_TYPE dataType{};
     bool isBayer = false;
-    PIXTUNE_TRY(log_.Check(
-        GetPixelType(param->enPixelType, &dataType, &isBayer),
-        Error("[Denoise]NoiseEstInitProcess GetPixelType failed, enPixelType[%x], nRet[%x]"),
-        param->enPixelType));
+    PIXTUNE_TRY(log_.Check(GetPixelType(param->enPixelType, &dataType, &isBayer),
+                           kEstimation.initPixelType, param->enPixelType));
 
     const KRAISP_DENOISE_EST_INIT_PARAM in{param->fGainMin, param->fGainMax, param->fGainStep};
     const uint32_t type = isBayer ? denoise::kProcessBayerEstInit : denoise::kProcessMonoRgbEstInit;
     const Stopwatch stopwatch;
-    // The runs of blanks are part of the lines, which tools may match.
     PIXTUNE_TRY(log_.Check(KRAISP_DENOISE_Process(Instance(), type, &in, sizeof(in), nullptr, 0),
-                           Error("[Denoise]NoiseEstInitProcess Process failed,%67senPixelType[%x], "
-                                 "fGainMin[%f], fGainMax[%f], fGainStep[%f], nRet[%x]"),
-                           "", param->enPixelType, in.fGainMin, in.fGainMax, in.fGainStep));
-    log_.Write(Info("[Denoise]NoiseEstInitProcess Process success,%63senPixelType[%x], "
-                    "fGainMin[%f], fGainMax[%f], fGainStep[%f], cost[%f]"),
-               "", param->enPixelType, in.fGainMin, in.fGainMax, in.fGainStep,
+                           kEstimation.initFailed, "", param->enPixelType, in.fGainMin, in.fGainMax,
+                           in.fGainStep));
+    log_.Write(kEstimation.initDone, "", param->enPixelType, in.fGainMin, in.fGainMax, in.fGainStep,
                stopwatch.ElapsedMs());
     return kOk;
 }
@@ -69,15 +63,12 @@ Status CISP_Denoise::NoiseEstInitProcess(ZT_ISP_NOISE_EST_INIT_PARAM* param) {
 Status CISP_Denoise::CheckEstimationImage(const ZT_ISP_NOISE_EST_PARAM* param) const {
     if (param == nullptr || param->pSrcBuf == nullptr || param->pNoiseProfile == nullptr ||
         param->pUSBNoiseProfile == nullptr) {
-        return log_.Fail(kApiErrArgument, Error("[Denoise]NoiseEstProcess pstParam error"));
+        return log_.Fail(kApiErrArgument, kEstimation.estimateNull);
     }
     uint32_t need = 0;
     PIXTUNE_TRY(NarrowSize(GetPixelSize(param->enPixelType, param->nWidth, param->nHeight), &need));
     if (param->nSrcBufLen >= need) return kOk;
-    return log_.Fail(kApiErrBufferSize,
-                     Error("[Denoise]NoiseEstProcess nSrcBufLen is smaller than needsize, "
-                           "SrcLen[%d], NeedSize[%d]"),
-                     param->nSrcBufLen, need);
+    return log_.Fail(kApiErrBufferSize, kEstimation.shortImage, param->nSrcBufLen, need);
 }
 
 // Tells the host the need of a buffer that is too small.
@@ -86,11 +77,10 @@ Status CISP_Denoise::CheckProfileBuffers(ZT_ISP_NOISE_EST_PARAM& param,
     KRAISP_DENOISE_PROFILE_SIZE full{.enDataType = dataType};
     PIXTUNE_TRY(log_.Check(
         KRAISP_DENOISE_GetConfig(Instance(), denoise::kQueryProfileSize, &full, sizeof(full)),
-        Error("[Denoise]NoiseEstProcess Get Profile output size failed, nRet[%x]")));
+        kEstimation.profileSize));
     if (param.nNoiseProfileSize < full.nTotalSize) {
-        log_.Write(Error("[Denoise]NoiseEstProcess nNoiseProfileSize is small than need size, "
-                         "nNoiseProfileSize[%d], nNeedSize[%d], pNoiseProfile[%p]"),
-                   param.nNoiseProfileSize, full.nTotalSize, param.pNoiseProfile);
+        log_.Write(kEstimation.shortProfile, param.nNoiseProfileSize, full.nTotalSize,
+                   param.pNoiseProfile);
         param.nNoiseProfileLen = full.nTotalSize;
         return kApiErrBufferSize;
     }
@@ -98,11 +88,10 @@ Status CISP_Denoise::CheckProfileBuffers(ZT_ISP_NOISE_EST_PARAM& param,
     KRAISP_DENOISE_USB_PROFILE_SIZE usb{};
     PIXTUNE_TRY(log_.Check(
         KRAISP_DENOISE_GetConfig(Instance(), denoise::kQueryUsbProfileSize, &usb, sizeof(usb)),
-        Error("[Denoise]NoiseEstProcess Get USB Profile output size failed, nRet[%x]")));
+        kEstimation.usbProfileSize));
     if (param.nUSBNoiseProfileSize < usb.nTotalSize) {
-        log_.Write(Error("[Denoise]NoiseEstProcess nUSBNoiseProfileSize is small than need size, "
-                         "nUSBNoiseProfileSize[%d], nNeedSize[%d], pUSBNoiseProfile[%p]"),
-                   param.nUSBNoiseProfileSize, usb.nTotalSize, param.pUSBNoiseProfile);
+        log_.Write(kEstimation.shortUsbProfile, param.nUSBNoiseProfileSize, usb.nTotalSize,
+                   param.pUSBNoiseProfile);
         param.nUSBNoiseProfileSize = usb.nTotalSize;
         return kApiErrBufferSize;
     }
@@ -114,10 +103,8 @@ Status CISP_Denoise::NoiseEstProcess(ZT_ISP_NOISE_EST_PARAM* param) {
     PIXTUNE_TRY(SetAlgoConfigParam());
     KRAISP_DATA_TYPE dataType{};
     bool isBayer = false;
-    PIXTUNE_TRY(
-        log_.Check(GetPixelType(param->enPixelType, &dataType, &isBayer),
-                   Error("[Denoise]NoiseEstProcess GetPixelType failed, enPixelType[%x], nRet[%x]"),
-                   param->enPixelType));
+    PIXTUNE_TRY(log_.Check(GetPixelType(param->enPixelType, &dataType, &isBayer),
+                           kEstimation.pixelType, param->enPixelType));
     PIXTUNE_TRY(CheckProfileBuffers(*param, dataType));
 
     const KRAISP_SIZE size{static_cast<int32_t>(param->nWidth),
@@ -133,36 +120,25 @@ Status CISP_Denoise::NoiseEstProcess(ZT_ISP_NOISE_EST_PARAM* param) {
                                .nUSBNoiseProfileSize = param->nUSBNoiseProfileSize};
     const uint32_t type = isBayer ? denoise::kProcessBayerEst : denoise::kProcessMonoRgbEst;
     const Stopwatch stopwatch;
-    PIXTUNE_TRY(log_.Check(
-        Run(type, in, out),
-        Error("[Denoise]NoiseEstProcess Process failed, enEstPrcYype[%x], nRet[%x]"), type));
+    PIXTUNE_TRY(log_.Check(Run(type, in, out), kEstimation.estimateFailed, type));
 
     ReportProfile(out, dataType, *param);
-    if (param->out_flag == 0) {
-        log_.Write(
-            Info("[Denoise]NoiseEstProcess Process success, but No output, Need more images "
-                 "of different gain"));
-    }
-    log_.Write(Success("[Denoise]NoiseEstProcess Process success, PixelType[%x], out_flag[%d], "
-                       "nRet[%x], cost[%f]"),
-               param->enPixelType, param->out_flag, kOk, stopwatch.ElapsedMs());
+    if (param->out_flag == 0) log_.Write(kEstimation.incomplete);
+    log_.Write(kEstimation.estimated, param->enPixelType, param->out_flag, kOk,
+               stopwatch.ElapsedMs());
     return kOk;
 }
 
 Status CISP_Denoise::NoiseProfileParseProcess(ZT_ISP_NOISE_PROFILE_PARSE_PARAM* param) {
     if (param == nullptr || param->pNoiseProfile == nullptr) {
-        return log_.Fail(kApiErrArgument,
-                         Error("[Denoise]NoiseProfileParseProcess pstParam error"));
+        return log_.Fail(kApiErrArgument, kEstimation.parseNull);
     }
     const KRAISP_DENOISE_PROFILE_BUF in{param->pNoiseProfile, param->nNoiseProfileLen};
     KRAISP_DENOISE_PROFILE_HEADER out{};
     const Stopwatch stopwatch;
-    PIXTUNE_TRY(log_.Check(Run(denoise::kProcessParseProfile, in, out),
-                           Error("[Denoise]NoiseProfileParseProcess Process failed, "
-                                 "pNoiseProfile[%p], nNoiseProfileLen[%d] nRet[%x]"),
+    PIXTUNE_TRY(log_.Check(Run(denoise::kProcessParseProfile, in, out), kEstimation.parseFailed,
                            param->pNoiseProfile, param->nNoiseProfileLen));
-    log_.Write(Success("[Denoise]NoiseProfileParseProcess Process success, cost[%f]"),
-               stopwatch.ElapsedMs());
+    log_.Write(kEstimation.parsed, stopwatch.ElapsedMs());
     ReportHeader(out.stHeader, *param);
     return kOk;
 }

@@ -44,6 +44,57 @@ constexpr InstanceWording kInstanceWording{
     .destroyed = Info("[Enhance]DestroyEnhance"),
 };
 
+// The runs of blanks ("%65s") are part of the lines, which tools may match.
+constexpr RegionStageWording kSharpenWording{
+    .checks =
+        {
+            .nullRecord = Error("[Enhance]SharpenProcess pstParam is Null"),
+            .nullBuffer = Error("[Enhance]SharpenProcess pstParam pSrcBuf or pDstBuf is Null"),
+            .shortSource = Error("[Enhance]SharpenProcess failed, nSrcBufLen is not match with "
+                                 "nNeedSize,%65senSrcPixelType[%x], nSrcBufLen[%d], nNeedSize[%d], "
+                                 "nRet[%x]"),
+            .shortDestination =
+                Error("[Enhance]SharpenProcess failed, nDstBufSize is not match with "
+                      "nNeedSize,%65senSrcPixelType[%x], nDstBufSize[%d], "
+                      "nNeedSize[%d], nRet[%x]"),
+            .badPixelType =
+                Error("[Enhance]SharpenProcess GetPixelType failed, enSrcPixelType[%x]"),
+        },
+    .failed = Error("[Enhance]SharpenProcess Process failed, enSrcPixelType[%x], nRet[%x]"),
+    .done = Success("[Enhance]SharpenProcess Process success, enSrcPixelType[%x], cost[%f]"),
+};
+
+constexpr RegionStageWording kContrastWording{
+    .checks =
+        {
+            .nullRecord = Error("[Enhance]ContrastProcess pstParam is Null"),
+            .nullBuffer = Error("[Enhance]ContrastProcess pstParam pSrcBuf or pDstBuf is Null"),
+            .shortSource = Error("[Enhance]ContrastProcess GetPixelSize failed, nSrcBufLen is not "
+                                 "match with nNeedSize,%65senSrcPixelType[%x], nSrcBufLen[%d], "
+                                 "nNeedSize[%d], nRet[%x]"),
+            .shortDestination =
+                Error("[Enhance]ContrastProcess GetPixelSize failed, nDstBufSize is "
+                      "not match with nNeedSize,%65senSrcPixelType[%x], "
+                      "nDstBufSize[%d], nNeedSize[%d], nRet[%x]"),
+            .badPixelType =
+                Error("[Enhance]ContrastProcess GetPixelType failed, enSrcPixelType[%x]"),
+        },
+    .failed = Error("[Enhance]ContrastProcess Process failed, enSrcPixelType[%x], nRet[%x]"),
+    .done = Success("[Enhance]ContrastProcess Process success, enSrcPixelType[%x], cost[%f]"),
+};
+
+constexpr ImageWording kLutWording{
+    .nullRecord = Error("[Enhance]LUTApplyProcess pstParam is Null"),
+    .nullBuffer = Error("[Enhance]LUTApplyProcess pstParam pSrcBuf or pDstBuf is Null"),
+    .shortSource = Error("[Enhance]LUTApplyProcess GetPixelSize failed, nSrcBufLen is not match "
+                         "with nNeedSize,%65senSrcPixelType[%x], nSrcBufLen[%d], nNeedSize[%d], "
+                         "nRet[%x]"),
+    .shortDestination = Error("[Enhance]LUTApplyProcess GetPixelSize failed, nDstBufSize is not "
+                              "match with nNeedSize,%65senSrcPixelType[%x], nDstBufSize[%d], "
+                              "nNeedSize[%d], nRet[%x]"),
+    .badPixelType = Error("[Enhance]LUTApplyProcess GetPixelType failed, enSrcPixelType[%x]"),
+};
+
 constexpr LibraryApi<KRAISP_ENHANCE_CREATE_PARAM, EnhanceContext> kApi{
     .getMemSize = KRAISP_ENHANCE_GetMemSize,
     .create = KRAISP_ENHANCE_Create,
@@ -71,17 +122,16 @@ const ModuleClass CISP_Enhance::kClass{
 CISP_Enhance::CISP_Enhance(const Operation& operation) : LibraryModule(operation, kClass, kApi) {}
 
 Status CISP_Enhance::SharpenProcess(ZT_ISP_IMAGE_PARAM* param) {
-    return ProcessRegion(enhance::kProcessSharpen,
-                         {.wrapper = "[Enhance]SharpenProcess", .sizeFailure = "failed"}, param);
+    return ProcessRegion(enhance::kProcessSharpen, kSharpenWording, param);
 }
 
 Status CISP_Enhance::ContrastProcess(ZT_ISP_IMAGE_PARAM* param) {
-    return ProcessRegion(enhance::kProcessContrast, {"[Enhance]ContrastProcess"}, param);
+    return ProcessRegion(enhance::kProcessContrast, kContrastWording, param);
 }
 
-Status CISP_Enhance::ProcessRegion(uint32_t type, const ImageWording& wording,
+Status CISP_Enhance::ProcessRegion(uint32_t type, const RegionStageWording& wording,
                                    ZT_ISP_IMAGE_PARAM* param) {
-    const ImageCall call(log_, wording, param);
+    const ImageCall call(log_, wording.checks, param);
     PIXTUNE_TRY(call.CheckBuffers());
     PIXTUNE_TRY(SetAlgoConfigParam());
     ImagePair images;
@@ -90,16 +140,13 @@ Status CISP_Enhance::ProcessRegion(uint32_t type, const ImageWording& wording,
     const KRAISP_ENHANCE_IMAGE_IN in{.image = images.src, .roi = params_.Region(call.Size())};
     KRAISP_ENHANCE_IMAGE_OUT out{.image = images.dst};
     const Stopwatch stopwatch;
-    PIXTUNE_TRY(log_.Check(Run(type, in, out),
-                           Error("%s Process failed, enSrcPixelType[%x], nRet[%x]"),
-                           wording.wrapper, param->enSrcPixelType));
-    log_.Write(Success("%s Process success, enSrcPixelType[%x], cost[%f]"), wording.wrapper,
-               param->enSrcPixelType, stopwatch.ElapsedMs());
+    PIXTUNE_TRY(log_.Check(Run(type, in, out), wording.failed, param->enSrcPixelType));
+    log_.Write(wording.done, param->enSrcPixelType, stopwatch.ElapsedMs());
     return call.Finish();
 }
 
 Status CISP_Enhance::LUTApplyProcess(ZT_ISP_IMAGE_PARAM* param) {
-    const ImageCall call(log_, {"[Enhance]LUTApplyProcess"}, param);
+    const ImageCall call(log_, kLutWording, param);
     PIXTUNE_TRY(call.CheckBuffers());
     PIXTUNE_TRY(SetAlgoConfigParam());
     KRAISP_ROI_RECT region{};
@@ -171,7 +218,7 @@ std::optional<Status> CISP_Enhance::LoadOnSet(std::string_view key, const char* 
         return log_.Fail(status, Error("[Enhance]Malloc ProfileBuffer failed, NeedLen[%d]"),
                          lut_.OfferedSize());
     }
-    log_.Write(status == kOk ? Info("[Enhance]SetValue success, Key[%s], Value[%s]")
+    log_.Write(status == kOk ? Success("[Enhance]SetValue success, Key[%s], Value[%s]")
                              : Error("[Enhance]SetValue failed, Key[%s], Value[%s], nRet[%x]"),
                kLutKey, path, status);
     return status;

@@ -9,6 +9,13 @@
 
 namespace pixtune {
 
+// The words of a stage that works on a region of the image.
+struct RegionStageWording {
+    ImageWording checks;
+    Message failed;  // pixel type, status
+    Message done;    // pixel type, cost
+};
+
 class CISP_Enhance final : public LibraryModule<KRAISP_ENHANCE_CREATE_PARAM, EnhanceContext> {
 public:
     explicit CISP_Enhance(const Operation& operation);
@@ -22,7 +29,8 @@ private:
     Status LUTGenProcess(ZT_ISP_LUT_GEN_PARAM* param);
 
     // Sharpening and contrast differ only in their process type and their words.
-    Status ProcessRegion(uint32_t type, const ImageWording& wording, ZT_ISP_IMAGE_PARAM* param);
+    Status ProcessRegion(uint32_t type, const RegionStageWording& wording,
+                         ZT_ISP_IMAGE_PARAM* param);
 
     Status LoadLUTParam(KRAISP_SIZE image, KRAISP_ROI_RECT& region);
 

@@ -31,13 +31,22 @@ constexpr Message kCalibSizeQueryFailed = Error(
     "[LSC]LSCCalibProcess ORN_LSC_GetMemSize failed,%72senSrcPixelType[%x], nWidth[%d], "
     "nHeight[%d], nSecNumW[%d], nSecNumH[%d]");
 constexpr Message kCalibCreateFailed = Error(
-    "[LSC]LSCCalibProcess ORN_LSC_Create failed,%72senSrcPixelType[%x], nWidth[%d], nHeight[%d], "
-    "nSecNumW[%d], nSecNumH[%d], nRet[%x]");
+    "[LSC]LSCCalibProcess ORN_LSC_Create failed,%72senSrcPixelType[%x], nWidth[%d], "
+    "nHeight[%d], nSecNumW[%d], nSecNumH[%d], nRet[%x]");
 constexpr Message kCorrectSizeQueryFailed =
     Error("[LSC]LSCCorrectProcess ORN_LSC_GetMemSize failed, Width[%d], Height[%d], nRet[%x]");
 constexpr Message kCorrectCreateFailed = Error(
-    "[LSC]LSCCorrectProcess ORN_LSC_Create failed,%72senSrcPixelType[%x], nWidth[%d], nHeight[%d], "
-    "nRet[%x]");
+    "[LSC]LSCCorrectProcess ORN_LSC_Create failed,%72senSrcPixelType[%x], nWidth[%d], "
+    "nHeight[%d], nRet[%x]");
+
+// A host whose destination is too small is told its need, but nothing is logged.
+constexpr ImageWording kCorrectWording{
+    .nullRecord = Error("[LSC]LSCCorrectProcess pstParam is Null"),
+    .nullBuffer = Error("[LSC]LSCCorrectProcess pstParam pSrcBuf or pDstBuf is Null"),
+    .shortSource = Error("[LSC]LSCCorrectProcess GetPixelSize failed, nSrcBufLen is not match "
+                         "with nNeedSize,%65senSrcPixelType[%x], nSrcBufLen[%d], nNeedSize[%d], "
+                         "nRet[%x]"),
+};
 
 // A negative side takes no room: it is left for the library to refuse.
 Status GetImageSize(uint32_t pixelType, KRAISP_SIZE size, uint32_t& bytes) {
@@ -92,10 +101,9 @@ Status CISP_LSC::LSCCalibProcess(ZT_ISP_LSC_CALIB_PARAM* param) {
         Error("[LSC]LSCCalibProcess Process failed, enPixelType[%x], nCalibBufSize[%d], nRet[%x]"),
         param->enPixelType, param->nCalibBufSize));
     param->nCalibBufLen = gainMapSize;
-    log_.Write(
-        Success(
-            "[LSC]LSCCalibProcess Process success, enPixelType[%x], nCalibBufLen[%d], cost[%f]"),
-        param->enPixelType, param->nCalibBufLen, stopwatch.ElapsedMs());
+    log_.Write(Success("[LSC]LSCCalibProcess Process success, enPixelType[%x], "
+                       "nCalibBufLen[%d], cost[%f]"),
+               param->enPixelType, param->nCalibBufLen, stopwatch.ElapsedMs());
     return kOk;
 }
 
@@ -137,8 +145,7 @@ Status CISP_LSC::SendCalibParameters() {
 // ---- Correction ----
 
 Status CISP_LSC::LSCCorrectProcess(ZT_ISP_IMAGE_PARAM* param) {
-    const ImageCall call(log_, {.wrapper = "[LSC]LSCCorrectProcess", .logsShortDestination = false},
-                         param);
+    const ImageCall call(log_, kCorrectWording, param);
     PIXTUNE_TRY(call.CheckBuffers());
     PIXTUNE_TRY(
         log_.Check(GetLSCRunParam(), Error("[LSC]LSCCorrectProcess GetLSCRunParam failed[%x]")));

@@ -21,8 +21,8 @@ constexpr ModuleWording kWording{
     .textSet = Dump("[SuperBinning]SetValue Key[%s], Value[%s]"),
     .integerArraySet = Dump("[SuperBinning]SetValue Key[%s], IntArrayLen[%d]"),
     .floatArraySet = Dump("[SuperBinning]SetValue Key[%s], FloatArrayLen[%d]"),
-    .keyRefused = Error(
-        "[SuperBinning]KRAISP_SUPERRES_SetConfig failed, nParamIndex[%x], nValue[%d], nRet[%x]"),
+    .keyRefused = Error("[SuperBinning]KRAISP_SUPERRES_SetConfig failed, nParamIndex[%x], "
+                        "nValue[%d], nRet[%x]"),
     .keySent = Dump("[SuperBinning]KRAISP_SUPERRES_SetConfig success, nParamIndex[%x], nValue[%d]"),
     .unsupportedProcess = Info("[SuperBinning]Process enPrcType[%x] not support"),
 };
@@ -41,6 +41,20 @@ constexpr InstanceWording kInstanceWording{
                            "nModuEnable[%x], size[%d], nRet[%x]"),
                      {kWidth, kHeight, kModuEnable, kContextSize, kStatus}},
     .destroyed = Info("[SuperBinning]DestroySuperBinning success"),
+};
+
+// The runs of blanks ("%65s") are part of the lines, which tools may match.
+constexpr ImageWording kImageWording{
+    .nullRecord = Error("[SuperBinning]SuperBinningProcess pstParam is Null"),
+    .nullBuffer = Error("[SuperBinning]SuperBinningProcess pstParam pSrcBuf or pDstBuf is Null"),
+    .shortSource = Error("[SuperBinning]SuperBinningProcess GetPixelSize failed, nSrcBufLen is not "
+                         "match with nNeedSize,%65senSrcPixelType[%x], nSrcBufLen[%d], "
+                         "nNeedSize[%d], nRet[%x]"),
+    .shortDestination = Error("[SuperBinning]SuperBinningProcess GetPixelSize failed, nDstBufSize "
+                              "is not match with nNeedSize,%65senSrcPixelType[%x], "
+                              "nDstBufSize[%d], nNeedSize[%d], nRet[%x]"),
+    .badPixelType =
+        Error("[SuperBinning]SuperBinningProcess GetPixelType failed, enSrcPixelType[%x]"),
 };
 
 constexpr LibraryApi<KRAISP_SUPERRES_CREATE_PARAM, SuperResContext> kApi{
@@ -87,7 +101,7 @@ Status CISP_SuperBinning::RunLogged(const char* step, uint32_t type, const KRAIS
 }
 
 Status CISP_SuperBinning::SuperBinningProcess(ZT_ISP_IMAGE_PARAM* param) {
-    const ImageCall call(log_, {"[SuperBinning]SuperBinningProcess"}, param);
+    const ImageCall call(log_, kImageWording, param);
     PIXTUNE_TRY(call.CheckBuffers());
     ImagePair images;
     PIXTUNE_TRY(call.Describe(images));
