@@ -118,8 +118,9 @@ Status CISPHandle::Process(uint32_t enPrcType, void* record) {
 Status CISPHandle::ProcessSingleModule(uint32_t enPrcType, void* record) {
     const Log log = GetLog();
     if (!module_) return log.Fail(kApiErrNotReady, Error("Please create handle first"));
-    PIXTUNE_TRY(log.Check(module_->Process(enPrcType, record),
-                          Error("Process failed, enPrcType[0x%08x]"), enPrcType));
+    const Status processed = log.Check(module_->Process(enPrcType, record),
+                                       Error("Process failed, enPrcType[0x%08x]"), enPrcType);
+    PIXTUNE_TRY(processed);
     log.Write(Success("Process success, enPrcType[0x%08x]"), enPrcType);
     return kOk;
 }

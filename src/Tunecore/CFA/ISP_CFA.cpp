@@ -114,8 +114,9 @@ Status CISP_CFA::CFAProcess(ZT_ISP_IMAGE_PARAM* param) {
         .shortDestination = Error("[CFA]nDstBufLen is not correct, enDstPixelType[%x], "
                                   "nDstWidth[%d], nDstHeight[%d], nDstBufSize[%d], NeedSize[%d]"),
     };
-    PIXTUNE_TRY(
-        log_.Check(ImageCall(log_, {}, param).CheckPointers(), Error("[CFA]Invalid Param")));
+    const Status checked =
+        log_.Check(ImageCall(log_, {}, param).CheckPointers(), Error("[CFA]Invalid Param"));
+    PIXTUNE_TRY(checked);
     return Demosaic(*param, kSteps, cfa::kProcessDemosaic, KRACFA_IMAGE_PARAM{});
 }
 
@@ -155,10 +156,12 @@ Status CISP_CFA::Demosaic(ZT_ISP_IMAGE_PARAM& param, const StepWording& wording,
     in.pImage = &images.src;
     KRACFA_IMAGE_PARAM out{&images.dst};
     const Stopwatch stopwatch;
-    PIXTUNE_TRY(log_.Check(Run(type, in, out),
-                           Error("KRACFA_Process failed, PrcType[%x], enSrcPixelType[%x], "
-                                 "enDstPixelType[%x], nRet[0x%08x]"),
-                           type, param.enSrcPixelType, outputType));
+    const Status demosaiced =
+        log_.Check(Run(type, in, out),
+                   Error("KRACFA_Process failed, PrcType[%x], enSrcPixelType[%x], "
+                         "enDstPixelType[%x], nRet[0x%08x]"),
+                   type, param.enSrcPixelType, outputType);
+    PIXTUNE_TRY(demosaiced);
     log_.Write(Success("KRACFA_Process success, PrcType[%x], enSrcPixelType[%x], "
                        "enDstPixelType[%x], cost[%f]"),
                type, param.enSrcPixelType, outputType, stopwatch.ElapsedMs());

@@ -93,8 +93,9 @@ std::optional<Status> CISP_ColorCorrect::LoadOnSet(std::string_view key, const c
 }
 
 Status CISP_ColorCorrect::Report(uint32_t type, Status status, const Stopwatch& stopwatch) const {
-    PIXTUNE_TRY(
-        log_.Check(status, Error("KRAISP_COLOR_Process failed, PrcType[%x], nRet[0x%08x]"), type));
+    const Status reported =
+        log_.Check(status, Error("KRAISP_COLOR_Process failed, PrcType[%x], nRet[0x%08x]"), type);
+    PIXTUNE_TRY(reported);
     log_.Write(Success("KRAISP_COLOR_Process success, PrcType[%x], cost[%f]"), type,
                stopwatch.ElapsedMs());
     return kOk;

@@ -159,11 +159,12 @@ Status CISP_Denoise::SpatialDenoiseProcess(ZT_ISP_IMAGE_PARAM* param) {
                                        .fGain = gain};
     KRAISP_DENOISE_SPATIAL_OUT out{.pDstImage = &images.dst};
     const Stopwatch stopwatch;
-    PIXTUNE_TRY(log_.Check(
+    const Status denoised = log_.Check(
         Run(isBayer ? denoise::kProcessBayerDenoise : denoise::kProcessMonoRgbDenoise, in, out),
         Error("[Denoise]SpatialDenoiseProcess Process failed, enSrcPixelType[%x], fGain[%f], "
               "nProfileLen[%d], nRet[%x]"),
-        param->enSrcPixelType, gain, in.nProfileLen));
+        param->enSrcPixelType, gain, in.nProfileLen);
+    PIXTUNE_TRY(denoised);
     profile_.Keep();
     log_.Write(Success("[Denoise]SpatialDenoiseProcess Process success, enSrcPixelType[%x], "
                        "fGain[%f], cost[%f]"),

@@ -161,10 +161,12 @@ Status CISP_Enhance::LUTApplyProcess(ZT_ISP_IMAGE_PARAM* param) {
                                         .lut_type = images.src.enDataType};
     KRAISP_ENHANCE_IMAGE_OUT out{.image = images.dst};
     const Stopwatch stopwatch;
-    PIXTUNE_TRY(log_.Check(Run(enhance::kProcessLutApply, in, out),
-                           Error("[Enhance]LUTApplyProcess Process failed, enSrcPixelType[%x], "
-                                 "lut_data[%p], lut_len[%d], nRet[%x]"),
-                           param->enSrcPixelType, in.lut_data, in.lut_len));
+    const Status applied =
+        log_.Check(Run(enhance::kProcessLutApply, in, out),
+                   Error("[Enhance]LUTApplyProcess Process failed, enSrcPixelType[%x], "
+                         "lut_data[%p], lut_len[%d], nRet[%x]"),
+                   param->enSrcPixelType, in.lut_data, in.lut_len);
+    PIXTUNE_TRY(applied);
     lut_.Keep();
     log_.Write(Success("[Enhance]LUTApplyProcess Process success, enSrcPixelType[%x], "
                        "lut_data[%p], lut_len[%d], cost[%f]"),
@@ -182,9 +184,10 @@ Status CISP_Enhance::LUTGenProcess(ZT_ISP_LUT_GEN_PARAM* param) {
     }
     KRAISP_ENHANCE_LUTGEN_IN in{
         .fGamma = param->fGamma, .fContrast = param->fContrast, .fLum = param->fLum};
-    PIXTUNE_TRY(log_.Check(GetPixelType(param->enPixelType, &in.lut_type),
-                           Error("[Enhance]LUTGenProcess GetPixelType failed, enPixelType[%x]"),
-                           param->enPixelType));
+    const Status typed = log_.Check(
+        GetPixelType(param->enPixelType, &in.lut_type),
+        Error("[Enhance]LUTGenProcess GetPixelType failed, enPixelType[%x]"), param->enPixelType);
+    PIXTUNE_TRY(typed);
 
     // Given no buffer, the library answers with the length that it needs.
     KRAISP_ENHANCE_LUTGEN_OUT out{};
@@ -202,9 +205,10 @@ Status CISP_Enhance::LUTGenProcess(ZT_ISP_LUT_GEN_PARAM* param) {
         out.lut_data = param->pLutBuf;
         status = Run(enhance::kProcessLutGen, in, out);
     }
-    PIXTUNE_TRY(log_.Check(
+    const Status generated = log_.Check(
         status, Error("[Enhance]LUTGenProcess Process failed, nLutBufSize[%d], nRet[0x%x]"),
-        param->nLutBufSize));
+        param->nLutBufSize);
+    PIXTUNE_TRY(generated);
     log_.Write(Success("[Enhance]LUTGenProcess Process success, nLutLen[%d], cost[%f]"), length,
                stopwatch.ElapsedMs());
     param->nLutLen = length;

@@ -96,10 +96,11 @@ Status CISP_LSC::LSCCalibProcess(ZT_ISP_LSC_CALIB_PARAM* param) {
                              .pSrc = param->pSrcBuf};
     const ORN_LSC_PROC_OUT out{};
     const Stopwatch stopwatch;
-    PIXTUNE_TRY(log_.Check(
+    const Status calibrated = log_.Check(
         ORN_LSC_Process(instance_, &in, &out),
         Error("[LSC]LSCCalibProcess Process failed, enPixelType[%x], nCalibBufSize[%d], nRet[%x]"),
-        param->enPixelType, param->nCalibBufSize));
+        param->enPixelType, param->nCalibBufSize);
+    PIXTUNE_TRY(calibrated);
     param->nCalibBufLen = gainMapSize;
     log_.Write(Success("[LSC]LSCCalibProcess Process success, enPixelType[%x], "
                        "nCalibBufLen[%d], cost[%f]"),
@@ -147,8 +148,9 @@ Status CISP_LSC::SendCalibParameters() {
 Status CISP_LSC::LSCCorrectProcess(ZT_ISP_IMAGE_PARAM* param) {
     const ImageCall call(log_, kCorrectWording, param);
     PIXTUNE_TRY(call.CheckBuffers());
-    PIXTUNE_TRY(
-        log_.Check(GetLSCRunParam(), Error("[LSC]LSCCorrectProcess GetLSCRunParam failed[%x]")));
+    const Status loaded =
+        log_.Check(GetLSCRunParam(), Error("[LSC]LSCCorrectProcess GetLSCRunParam failed[%x]"));
+    PIXTUNE_TRY(loaded);
     uint32_t need = 0;
     PIXTUNE_TRY(GetGainMapSize(call.Size(), need));
     if (gainMap_.Size() < need) {
@@ -164,12 +166,13 @@ Status CISP_LSC::LSCCorrectProcess(ZT_ISP_IMAGE_PARAM* param) {
     const ORN_LSC_PROC_IN in{.pGainMap = const_cast<uint16_t*>(gainMap_.Data<uint16_t>()),
                              .pSrc = param->pSrcBuf};
     const ORN_LSC_PROC_OUT out{.pDst = param->pDstBuf};
-    PIXTUNE_TRY(
+    const Status corrected =
         log_.Check(ORN_LSC_Process(instance_, &in, &out),
                    Error("[LSC]LSCCorrectProcess Process failed,%65snSrcWidth[%d], nSrcHeight[%d], "
                          "enSrcPixelType[%x], pCalibBuffer[%p], nCalibBufferLen[%d], nRet[%x]"),
                    "", param->nWidth, param->nHeight, param->enSrcPixelType, gainMap_.Data<void>(),
-                   gainMap_.Size()));
+                   gainMap_.Size());
+    PIXTUNE_TRY(corrected);
     return call.Finish();
 }
 
@@ -194,9 +197,10 @@ Status CISP_LSC::CreateInstance(lsc::Mode mode) {
     const auto& [image, pixelType, sections] = geometry_;
     ORN_LSC_CREATE_PARAM param{image.nWidth, image.nHeight, sections.nWidth, sections.nHeight,
                                mode};
-    PIXTUNE_TRY(log_.Check(GetPixelType(pixelType, &param.enDataType),
-                           Error("%s GetPixelType failed, enSrcPixelType[%x]"), wrapper,
-                           pixelType));
+    const Status typed =
+        log_.Check(GetPixelType(pixelType, &param.enDataType),
+                   Error("%s GetPixelType failed, enSrcPixelType[%x]"), wrapper, pixelType);
+    PIXTUNE_TRY(typed);
 
     ORN_LSC_MEMTAB memory{};
     if (const Status status = ORN_LSC_GetMemSize(&param, &memory); status != kOk) {
@@ -204,8 +208,10 @@ Status CISP_LSC::CreateInstance(lsc::Mode mode) {
         return log_.Check(status, kCorrectSizeQueryFailed, image.nWidth, image.nHeight);
     }
     HeapBlock block;
-    PIXTUNE_TRY(log_.Check(block.Allocate(memory.nSize),
-                           Error("%s malloc MemTab failed, NeedSize[%d]"), wrapper, memory.nSize));
+    const Status allocated =
+        log_.Check(block.Allocate(memory.nSize), Error("%s malloc MemTab failed, NeedSize[%d]"),
+                   wrapper, memory.nSize);
+    PIXTUNE_TRY(allocated);
     memory.pBase = block.Data();
     if (const Status status = ORN_LSC_Create(&param, &memory, &instance_); status != kOk) {
         if (calibrates) return CheckWithGeometry(status, kCalibCreateFailed);

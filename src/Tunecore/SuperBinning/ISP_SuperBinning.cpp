@@ -90,10 +90,12 @@ template <class Out>
 Status CISP_SuperBinning::RunLogged(const char* step, uint32_t type, const KRAISP_SUPERRES_IN& in,
                                     Out& out, uint32_t pixelType) {
     const Stopwatch stopwatch;
-    PIXTUNE_TRY(log_.Check(Run(type, in, out),
-                           Error("[SuperBinning]SuperBinningProcess %s failed, enSrcPixelType[%x], "
-                                 "nWidth[%d], nHeight[%d], nRet[%x]"),
-                           step, pixelType, in.image.nWidth, in.image.nHeight));
+    const Status ran =
+        log_.Check(Run(type, in, out),
+                   Error("[SuperBinning]SuperBinningProcess %s failed, enSrcPixelType[%x], "
+                         "nWidth[%d], nHeight[%d], nRet[%x]"),
+                   step, pixelType, in.image.nWidth, in.image.nHeight);
+    PIXTUNE_TRY(ran);
     log_.Write(Success("[SuperBinning]SuperBinningProcess %s success, enSrcPixelType[%x], "
                        "nWidth[%d], nHeight[%d], cost[%f]"),
                step, pixelType, in.image.nWidth, in.image.nHeight, stopwatch.ElapsedMs());
@@ -123,10 +125,12 @@ Status CISP_SuperBinning::SuperBinningProcess(ZT_ISP_IMAGE_PARAM* param) {
 // Bicubic, unless the table has a method of its own.
 Status CISP_SuperBinning::SendParameters() {
     constexpr KRAISP_CONFIG_PARAM kBicubic{superres::kKeyInterMethod, superres::kBicubic};
-    PIXTUNE_TRY(log_.Check(SendKey(kBicubic),
-                           Error("[SuperBinning]SuperBinningProcess KRAISP_SUPERRES_SetConfig "
-                                 "Key[%x], value[%d] failed, nRet[%x]"),
-                           kBicubic.nParamIndex, kBicubic.nValue));
+    const Status sent =
+        log_.Check(SendKey(kBicubic),
+                   Error("[SuperBinning]SuperBinningProcess KRAISP_SUPERRES_SetConfig "
+                         "Key[%x], value[%d] failed, nRet[%x]"),
+                   kBicubic.nParamIndex, kBicubic.nValue);
+    PIXTUNE_TRY(sent);
     return SetAlgoConfigParam();
 }
 
