@@ -172,9 +172,9 @@ struct InformationLine {
     int fromLogLevel;  // the lowest log level at which the line is written
 };
 
-// Success lines are written from log level 2 and single values from level 3, but for the lines
-// that are written at every level: stage names, the ends of handles and instances, reports that
-// carry a status whatever it is, failures, and the lines that a module writes always.
+// Success lines are written from log level 2 and single values from level 3. Written at every
+// level are the stage names, the ends of handles and library instances, the reports of an outcome
+// that are written whatever it was, failures, and the lines that a module writes always.
 const InformationLine kInformationLines[] = {
     {"Init success, enISPType[", 2},
     {"Init success strCameraID[", 2},
@@ -293,7 +293,7 @@ void RunFaultyImages(Handle& handle) {
 
 // The failures of the steps that several modules share, and of the pipeline.
 const Steps kSharedFailures = {
-    [] { EXPECT_EQ(Handle::TryCreate(ZT_ISP_TYPE_PIPELINE, 64, 48, "Model;SN1"), kApiErrFile); },
+    [] { EXPECT_EQ(Handle::TryCreate(ZT_ISP_TYPE_PIPELINE, 64, 48, "Model;SN9"), kApiErrFile); },
     [] {
         CameraFile({}).Install("SN1");
         EXPECT_NE(Handle::TryCreate(ZT_ISP_TYPE_PIPELINE, 64, 48, "Model;SN1"), kOk);
@@ -507,7 +507,8 @@ std::vector<LogLine> Parse(const std::string& log) {
 }
 
 TEST(Logging, EachLineGivesTheLineOfItsTextInTheFileThatItNames) {
-    const std::string log = LogOf(kEveryInformationLine, 3) + LogOf(kSharedFailures, 3);
+    std::string log = LogOf(kEveryInformationLine, 3);
+    log += LogOf(kSharedFailures, 3);
     const std::map<std::string, fs::path> files = SourceFiles();
     std::map<std::string, std::vector<std::string>> code;
     std::map<std::string, int> checked;
