@@ -365,7 +365,7 @@ typedef struct ZT_ISP_CCM_CALIB_PARAM {
     uint8_t reserved0[28];
     const uint8_t* pSrcColor; /* as measured */
     const uint8_t* pDstColor; /* as they should be */
-    const float* pWeight;     /* one for each patch */
+    const float* pWeight;     /* one for each patch, 0 or more (0 leaves it out), not all 0 */
     int32_t nPatchNum;        /* 7 to 240 */
     int32_t bKeepWhiteBalance;
     int32_t nCCMScale; /* a power of two */

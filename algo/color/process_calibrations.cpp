@@ -1,5 +1,6 @@
 // The checks in front of the three calibrations and of the saturation product.
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "calibration/ccm_calibration.h"
@@ -27,6 +28,14 @@ bool InvertibleCurve(const KRAISP_COLOR_GAMMA& gamma, int max) {
     if (gamma.enGammaType != kGammaUserCurve) return true;
     const uint16_t* curve = gamma.pGammaCurve;
     return std::is_sorted(curve, curve + max + 1) && curve[max] <= max;
+}
+
+// Weights count patches in or out and say how much each matters; a fit needs some weight to go by.
+bool UsableWeights(const float* weights, int count) {
+    const std::span listed(weights, count);
+    return std::all_of(listed.begin(), listed.end(),
+                       [](float weight) { return std::isfinite(weight) && weight >= 0; }) &&
+           std::any_of(listed.begin(), listed.end(), [](float weight) { return weight > 0; });
 }
 
 bool ColorsInRange(const int32_t* colors, int count, int max) {
@@ -79,7 +88,9 @@ Status COLOR_CCMCalibProcess(ColorContext& context, const KRAISP_COLOR_CCMCALIB_
         return kErrRange;
     }
     if (LacksCurve(in.stGamma)) return kErrNullPointer;
-    if (!InvertibleCurve(in.stGamma, kByteMax)) return kErrRange;
+    if (!InvertibleCurve(in.stGamma, kByteMax) || !UsableWeights(in.pWeights, in.nPatchNum)) {
+        return kErrRange;
+    }
     if (out.pPatchColour == nullptr || out.pPatchDiff == nullptr) return kErrNullPointer;
     return COLOR_CCMCalib(in, out, context.scratch);
 }

@@ -70,9 +70,10 @@ TEST(CcmCalibration, RecoversAKnownMatrixAndLeavesTheExposureOutOfIt) {
     }
 }
 
-TEST(CcmCalibration, IgnoresAPatchWithoutWeight) {
+TEST(CcmCalibration, IgnoresAPatchWithoutWeightAndTakesWeightsAboveOne) {
     Calibration fit(Lattice(), Transformed(Lattice(), kTruth), true);
     fit.reference[3 * 5] += 60;
+    std::fill(fit.weights.begin(), fit.weights.end(), 3);
     fit.weights[5] = 0;
     ASSERT_EQ(fit.Run(), kOk);
     ExpectTruth(fit.out.stCCM);
@@ -143,12 +144,6 @@ TEST(CcmCalibration, RefusesChartsThatDetermineNoMatrix) {
         EXPECT_EQ(flat.Run(), kErrRange);
         EXPECT_EQ(Calibration(fiveDistinct, sixDistinct, keepWhite).Run(), kErrRange);
         EXPECT_EQ(Calibration(sixDistinct, sixDistinct, keepWhite).Run(), kOk);
-        for (const float weight : {0.0F, kNan}) {
-            Calibration fit(kChart, kChart, keepWhite);
-            std::fill(fit.weights.begin(), fit.weights.end(), weight);
-            EXPECT_EQ(fit.Run(), kErrRange);
-            EXPECT_EQ(fit.out.stCCM.nCCMScale, 0);
-        }
     }
 }
 
@@ -166,7 +161,33 @@ TEST(CcmCalibration, RefusesBadRecords) {
     static constexpr uint16_t kFalling[256] = {1};
     std::array<uint16_t, 256> tooHigh{};
     tooHigh.back() = 256;
+    // Weights of both signs let the free fit run away; none at all leave it nothing to fit.
+    const auto spoiltWeights = [](std::function<float(int)> weightOf) {
+        std::vector<float> weights(24);
+        for (int j = 0; j < 24; ++j) weights[j] = weightOf(j);
+        return weights;
+    };
+    const std::vector<std::vector<float>> badWeights = {
+        spoiltWeights([](int j) { return j % 2 == 0 ? 1.0F : -1.0F; }),
+        spoiltWeights([](int j) { return j == 23 ? -1e-30F : 1.0F; }),
+        spoiltWeights([](int j) { return j == 7 ? kNan : 1.0F; }),
+        spoiltWeights([](int j) { return j == 0 ? std::numeric_limits<float>::infinity() : 1.0F; }),
+        spoiltWeights([](int) { return 0.0F; })};
     Calibration fit(kChart, kChart, true);
+    std::vector<Refusal<KRAISP_COLOR_CCMCALIB_IN>> refusals;
+    for (const std::vector<float>& weights : badWeights) {
+        refusals.push_back({kErrRange, [&](auto& in) { in.pWeights = weights.data(); }});
+        refusals.push_back({kErrRange, [&](auto& in) {
+                                in.pWeights = weights.data();
+                                in.KeepWhiteBalance = 0;
+                            }});
+    }
+    ExpectRefusals(fit.instance, kProcessCcmCalib, fit.in, fit.out, refusals);
+    EXPECT_EQ(fit.out.stCCM.nCCMScale, 0);
+    EXPECT_EQ(fit.out.nPatchNum, 0);
+    EXPECT_THAT(fit.corrected, testing::Each(0));
+    EXPECT_THAT(fit.differences, testing::Each(0));
+
     ExpectRefusals(fit.instance, kProcessCcmCalib, fit.in, fit.out,
                    {{kErrNullPointer, [](auto& in) { in.pWeights = nullptr; }},
                     {kErrNullPointer, [](auto& in) { in.stGamma.enGammaType = kGammaUserCurve; }},
