@@ -79,6 +79,103 @@ TEST(Clut, InterpolatesAndClampsAlikeOnEveryPath) {
     }
 }
 
+// Every 8-bit colour once: red in the high byte of the pixel's index, blue in the low.
+Image8 EveryColour() {
+    return Image8::Generate(
+        4096, 4096, [](int x, int y, int c) { return ((y * 4096 + x) >> (16 - 8 * c)) & 255; });
+}
+
+// The trilinear interpolation of a cell as a polynomial in the levels, worked out for each cell
+// and evaluated term by term in the one order that gives the stage's bits.
+Image8 PolynomialByHand(const KRAISP_COLOR_CLUT_IN& in, const Image8& image) {
+    const int n = in.nCLUTSize;
+    const float a = 255.0F / static_cast<float>(n - 1);
+    const float q = (1 / a) * (1 / a) * (1 / a);
+    using Coefficients = std::array<float, 8>;  // c0 .. c7
+    std::vector<std::array<Coefficients, 3>> cells;
+    for (int i = 0; i < n - 1; ++i) {
+        for (int j = 0; j < n - 1; ++j) {
+            for (int k = 0; k < n - 1; ++k) {
+                const float r0 = i * a, r1 = (i + 1) * a;
+                const float g0 = j * a, g1 = (j + 1) * a;
+                const float b0 = k * a, b1 = (k + 1) * a;
+                std::array<Coefficients, 3>& cell = cells.emplace_back();
+                for (int c = 0; c < 3; ++c) {
+                    const auto v = [&](int x, int y, int z) {
+                        return static_cast<float>(
+                            in.pCLUT[((c * n + i + x) * n + j + y) * n + k + z]);
+                    };
+                    const float p00 = r1 * v(0, 0, 0) - r0 * v(1, 0, 0);
+                    const float p10 = r1 * v(0, 1, 0) - r0 * v(1, 1, 0);
+                    const float p01 = r1 * v(0, 0, 1) - r0 * v(1, 0, 1);
+                    const float p11 = r1 * v(0, 1, 1) - r0 * v(1, 1, 1);
+                    const float q0 = g1 * p00 - g0 * p10;
+                    const float q1 = g1 * p01 - g0 * p11;
+                    const float s0 =
+                        g1 * (v(1, 0, 0) - v(0, 0, 0)) - g0 * (v(1, 1, 0) - v(0, 1, 0));
+                    const float s1 =
+                        g1 * (v(1, 0, 1) - v(0, 0, 1)) - g0 * (v(1, 1, 1) - v(0, 1, 1));
+                    const float t0 = (v(1, 1, 0) - v(0, 1, 0)) - (v(1, 0, 0) - v(0, 0, 0));
+                    const float t1 = (v(1, 1, 1) - v(0, 1, 1)) - (v(1, 0, 1) - v(0, 0, 1));
+                    cell[c] = {(q0 * b1 - q1 * b0) * q, ((p10 - p00) * b1 - (p11 - p01) * b0) * q,
+                               (s0 * b1 - s1 * b0) * q, (t0 * b1 - t1 * b0) * q,
+                               (q1 - q0) * q,           ((p11 - p01) - (p10 - p00)) * q,
+                               (s1 - s0) * q,           (t1 - t0) * q};
+                }
+            }
+        }
+    }
+    std::array<int, 256> cellOf{};
+    for (int level = 0; level < 256; ++level) {
+        const float at = static_cast<float>(level) * (static_cast<float>(n - 1) * 0.003921569F);
+        cellOf[level] = std::min(static_cast<int>(at), n - 2);
+    }
+    const float toLevels = 255.0F / static_cast<float>(in.nCLUTScale);
+
+    Image8 expected(image.Width(), image.Height());
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const int red = image.At(x, y, 0), green = image.At(x, y, 1), blue = image.At(x, y, 2);
+            const auto& cell =
+                cells[(cellOf[red] * (n - 1) + cellOf[green]) * (n - 1) + cellOf[blue]];
+            const auto r = static_cast<float>(red);
+            const auto g = static_cast<float>(green);
+            const auto b = static_cast<float>(blue);
+            for (int c = 0; c < 3; ++c) {
+                const Coefficients& co = cell[c];
+                float value = co[7] * r + co[5];
+                value = value * g;
+                value = value + co[6] * r;
+                value = value + co[4];
+                value = value * b;
+                const float withoutBlue = (co[3] * r + co[1]) * g;
+                value = value + withoutBlue;
+                value = value + co[2] * r;
+                value = value + co[0];
+                expected.At(x, y, c) = static_cast<uint8_t>(
+                    std::clamp(static_cast<int32_t>(value * toLevels), 0, 255));
+            }
+        }
+    }
+    return expected;
+}
+
+TEST(Clut, EvaluatesEveryColourInTheOrderThatFixesItsBits) {
+    const Image8 image = EveryColour();
+    for (const auto& [size, scale] : {std::pair{2, 1024}, {9, 4096}, {17, 1024}, {33, 512}}) {
+        SCOPED_TRACE(testing::Message() << "grid " << size);
+        const Nodes nodes = RandomNodes(size);
+        auto in = Stage(nodes);
+        in.nCLUTScale = scale;
+        const Image8 expected = PolynomialByHand(in, image);
+        test::ForEachSimdLevel([&] {
+            Instance instance(4, {8, 8});
+            EXPECT_TRUE(SameSamples(instance.Run(kProcessClutCalculate, in, image), expected));
+            EXPECT_TRUE(SameSamples(instance.Run(kProcessClutLookup, in, image), expected));
+        });
+    }
+}
+
 TEST(Clut, InterpolatesAndClampsDeepSamples) {
     Instance instance;
     for (const int depth : {10, 12, 14, 16}) {
