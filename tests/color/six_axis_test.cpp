@@ -46,6 +46,39 @@ TEST(SixAxis, MovesTheColoursOfEachAxis) {
     EXPECT_EQ(instance.Map(kProcessSixAxisLookup, faded, {{20, 10, 10}}), (Colors{{20, 11, 11}}));
 }
 
+// Red's saturation s lowers green and blue by trunc((1 - s) (200 - 40)) and trunc((1 - s) 10). Near
+// s = 0.9 the second lies on the edge of 1, so that a change of a few float steps shows.
+TEST(SixAxis, LookupRebuildsItsTableForAnyChangeAboveTwoToTheMinus23) {
+    const auto redSaturation = [](float saturation) {
+        SixAxisSettings axes = AllAxes({0, 1});
+        axes[0].Saturation = saturation;
+        return Stage(axes);
+    };
+    const auto stepsAbove = [](float value, int steps) {
+        while (steps-- > 0) value = std::nextafter(value, 2.0F);
+        return value;
+    };
+    const Colors reds = {{20, 10, 10}, {200, 40, 40}};
+    const Colors at09 = {{20, 11, 11}, {200, 56, 56}};
+    const struct {
+        float saturation;
+        Colors expected;
+    } frames[] = {{0.9F, at09},
+                  {stepsAbove(0.9F, 2), at09},  // 2^-23 away: the table stays
+                  {stepsAbove(0.9F, 3), {{20, 10, 10}, {200, 55, 55}}},
+                  {0.95F, {{20, 10, 10}, {200, 48, 48}}},
+                  {0.9F, at09},
+                  {1, reds}};
+    Instance instance;
+    for (const auto& frame : frames) {
+        EXPECT_EQ(instance.Map(kProcessSixAxisLookup, redSaturation(frame.saturation), reds),
+                  frame.expected)
+            << frame.saturation;
+    }
+    EXPECT_EQ(Instance().Map(kProcessSixAxisLookup, redSaturation(stepsAbove(0.9F, 2)), reds),
+              frames[2].expected);
+}
+
 TEST(SixAxis, IsAlikeOnEveryPathOrderAndThreadCount) {
     // Few levels in the upper rows, so that channels often tie.
     std::mt19937 random(1);
