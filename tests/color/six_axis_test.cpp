@@ -151,6 +151,33 @@ TEST(SixAxisCalibration, RecoversTheSettingsDespiteConflictingPairs) {
     ExpectSettings(Calibrate(sources, targets), kSettings, 0.02);
 }
 
+// Sources 0.33 apart whose targets lie 1/255 apart: the pair that moves further takes the other's
+// colours, so the fit sees what it sees when that copy is made beforehand.
+TEST(SixAxisCalibration, RepairsPairsWhoseSourcesDifferFarMoreThanTheirTargets) {
+    const Colors sources = {{120, 60, 60}, {60, 120, 60}};
+    const Colors targets = {{150, 80, 80}, {150, 80, 81}};
+    for (const bool movedFurtherFirst : {false, true}) {
+        Colors from = kAxisColors;
+        Colors to = kAdjusted;
+        Colors repairedFrom = kAxisColors;
+        Colors repairedTo = kAdjusted;
+        for (int i = 0; i < 2; ++i) {
+            const int pair = movedFurtherFirst ? 1 - i : i;
+            from.push_back(sources[pair]);
+            to.push_back(targets[pair]);
+            repairedFrom.push_back(sources[0]);
+            repairedTo.push_back(targets[0]);
+        }
+        const auto fit = Calibrate(from, to);
+        const auto repaired = Calibrate(repairedFrom, repairedTo);
+        EXPECT_EQ(fit.nCalibStatus, repaired.nCalibStatus);
+        for (int axis = 0; axis < kAxes; ++axis) {
+            EXPECT_EQ(fit.stAxes[axis].Tonal, repaired.stAxes[axis].Tonal) << axis;
+            EXPECT_EQ(fit.stAxes[axis].Saturation, repaired.stAxes[axis].Saturation) << axis;
+        }
+    }
+}
+
 TEST(SixAxisCalibration, StaysNeutralWhenNothingCanBeGained) {
     ExpectSettings(Calibrate(kChart, kChart), AllAxes({0, 1}), 0);
     ExpectSettings(Calibrate({{90, 90, 90}}, {{120, 90, 60}}), AllAxes({0, 1}), 0);
