@@ -167,6 +167,49 @@ TEST(ColorModule, CalibrationsRefuseBadRecords) {
                                            "nRet[0x00000000], CalibStatus error[-1]"));
 }
 
+// Ten noisy charts make 240 patches, the most that a calibration handle is made for.
+TEST(ColorModule, CalibrationsTakeTheLargestPatchCount) {
+    Colors measured;
+    Colors reference;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        const Colors chart = host::MeasuredChart(seed);
+        measured.insert(measured.end(), chart.begin(), chart.end());
+        reference.insert(reference.end(), host::kChart.begin(), host::kChart.end());
+    }
+    host::CcmCalibration matrix;
+    matrix.measured = host::Interleave<uint8_t>(measured);
+    matrix.reference = host::Interleave<uint8_t>(reference);
+    matrix.weights.assign(240, 1);
+    matrix.corrected.assign(3 * 240, 0);
+    matrix.deltaE.assign(240, -1);
+    matrix.param.pSrcColor = matrix.measured.data();
+    matrix.param.pDstColor = matrix.reference.data();
+    matrix.param.pWeight = matrix.weights.data();
+    matrix.param.pCorrectedColor = matrix.corrected.data();
+    matrix.param.pDeltaE = matrix.deltaE.data();
+    matrix.param.nPatchNum = 240;
+    Handle(ZT_ISP_TYPE_CCM_CALIB, 8, 8).Process(ZT_ISP_PRC_CCM_CALIB, matrix.param);
+    EXPECT_EQ(matrix.param.nResultNum, 240);
+    EXPECT_THAT(matrix.deltaE, testing::Each(testing::AllOf(testing::Ge(0), testing::Lt(6))));
+    EXPECT_THAT(std::vector(matrix.corrected.end() - 3, matrix.corrected.end()),
+                testing::Each(testing::Gt(0)));
+
+    host::ClutCalibration table;
+    table.measured = host::Interleave<int32_t>(measured);
+    table.reference = host::Interleave<int32_t>(reference);
+    table.corrected.assign(3 * 240, -1);
+    table.errors.assign(240, -1);
+    table.param.pSrcColor = table.measured.data();
+    table.param.pDstColor = table.reference.data();
+    table.param.pCorrectedColor = table.corrected.data();
+    table.param.pColorError = table.errors.data();
+    table.param.nPatchNum = 240;
+    Handle(ZT_ISP_TYPE_CLUT_CALIB, 8, 8).Process(ZT_ISP_PRC_CLUT_CALIB, table.param);
+    EXPECT_EQ(table.param.nOutCLUTSize, 17);
+    EXPECT_THAT(table.errors, testing::Each(testing::AllOf(testing::Ge(0), testing::Lt(0.1))));
+    EXPECT_THAT(table.corrected, testing::Each(testing::AllOf(testing::Ge(0), testing::Le(255))));
+}
+
 TEST(ColorModule, KeepsACurveUntilAnotherLoadsAndRefusesAShortOne) {
     const Frame frame = RowOf({{1, 2, 3}});
     {
