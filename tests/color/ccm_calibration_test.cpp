@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "calibration/ccm_refine.h"
+#include "ccm_by_hand.h"
 #include "fixture.h"
 #include "stages/clut.h"
 
@@ -95,6 +96,45 @@ TEST(CcmCalibration, FitsAnEncodedChartAndOnlyTheFreeFitRemovesACast) {
     EXPECT_LT(meanDifference(MeasuredChart(), true), 2.5);
     EXPECT_LT(meanDifference(cast, false), 2.5);
     EXPECT_GT(meanDifference(cast, true), 5);
+}
+
+// A chart of each fit, with uneven weights, against the same calibration worked by hand.
+TEST(CcmCalibration, GivesTheBitsOfTheCalibrationWorkedFromItsFormulas) {
+    using Gamma = by_hand::Calibration::Gamma;
+    const struct {
+        bool keepWhite;
+        Colors measured;
+        KRAISP_COLOR_GAMMA gamma;
+        Gamma gammaByHand;
+        int32_t scale;
+    } cases[] = {
+        {true, MeasuredChart(), {.enGammaType = kGammaLinearToSrgb}, Gamma::kSrgb, 1024},
+        {false,
+         Transformed(MeasuredChart(2), {1, 0, 0, 0, 0.9, 0, 0, 0, 0.7}),
+         {nullptr, 2.2F, kGammaUserValue},
+         Gamma::kPower,
+         4096},
+    };
+    for (const auto& chart : cases) {
+        SCOPED_TRACE(chart.keepWhite ? "white balance kept" : "free");
+        Calibration fit(chart.measured, kChart, chart.keepWhite);
+        for (int j = 0; j < fit.count; ++j) fit.weights[j] = j == 9 ? 1.5F : 0.25F * (1 + j % 4);
+        fit.weights[5] = 0;
+        fit.in.stGamma = chart.gamma;
+        fit.in.nCCMScale = chart.scale;
+        ASSERT_EQ(fit.Run(), kOk);
+
+        const by_hand::Result expected =
+            by_hand::Calibration(fit.measured, fit.reference, fit.weights, chart.gammaByHand,
+                                 chart.gamma.fGammaValue)
+                .Run(chart.keepWhite, chart.scale);
+        EXPECT_THAT(fit.out.stCCM.nCCMat, testing::ElementsAreArray(expected.integers));
+        EXPECT_THAT(fit.out.stCCM.fCCMat, testing::ElementsAreArray(expected.matrix));
+        EXPECT_EQ(fit.corrected, expected.corrected);
+        EXPECT_THAT(fit.differences, testing::ElementsAreArray(expected.differences));
+        EXPECT_EQ(fit.out.stCCM.nCCMScale, chart.scale);
+        EXPECT_EQ(fit.out.nPatchNum, 24);
+    }
 }
 
 TEST(CcmCalibration, RefinementNeverEndsWorseThanItsStart) {
