@@ -114,9 +114,16 @@ TEST(CcmCalibration, GivesTheBitsOfTheCalibrationWorkedFromItsFormulas) {
          {nullptr, 2.2F, kGammaUserValue},
          Gamma::kPower,
          4096},
+        // So dark that the exposure search ends at its last factor and the descent runs all its
+        // rounds, with a step-length trial that gains nearly all that the slope promises.
+        {false,
+         Transformed(MeasuredChart(2), {0.2, 0, 0, 0, 0.25, 0, 0, 0, 0.3}),
+         {.enGammaType = kGammaLinearToSrgb},
+         Gamma::kSrgb,
+         1024},
     };
     for (const auto& chart : cases) {
-        SCOPED_TRACE(chart.keepWhite ? "white balance kept" : "free");
+        SCOPED_TRACE(testing::Message() << "chart " << &chart - cases);
         Calibration fit(chart.measured, kChart, chart.keepWhite);
         for (int j = 0; j < fit.count; ++j) fit.weights[j] = j == 9 ? 1.5F : 0.25F * (1 + j % 4);
         fit.weights[5] = 0;
@@ -202,7 +209,7 @@ TEST(CcmCalibration, RefusesBadRecords) {
     std::array<uint16_t, 256> tooHigh{};
     tooHigh.back() = 256;
     // Weights of both signs let the free fit run away; none at all leave it nothing to fit.
-    const auto spoiltWeights = [](std::function<float(int)> weightOf) {
+    const auto spoiltWeights = [](const std::function<float(int)>& weightOf) {
         std::vector<float> weights(24);
         for (int j = 0; j < 24; ++j) weights[j] = weightOf(j);
         return weights;
