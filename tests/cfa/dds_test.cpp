@@ -141,6 +141,31 @@ TEST(Dds, ThreadsChangeNoPixel) {
                            Mosaic::Noisy(67, 300, 60000, 300, 65535), RisingCurve(68000, 128, 128));
 }
 
+// A flat grey v has eight ray means of v - 1 with weights of level - 3. At these greys their
+// weighted sum as a float falls short, so the float quotient is v - 2. The vector paths take it
+// only where their lanes hold every sum: entries below 2^16, levels below 2^16, and 8 x maximum x
+// level below 2^31.
+TEST(Dds, DividesInSinglePrecisionOnlyWhereTheLanesHoldTheSums) {
+    const struct {
+        int depth;
+        int noiseCorrect;
+        uint32_t entry;  // the level is (entry >> 4) x (noiseCorrect >> 7)
+        int grey;
+    } cases[] = {
+        {12, 17 * 128, 3855 * 16, 4095},  // level 65535
+        {12, 32 * 128, 2048 * 16, 4073},  // level 65536
+        {16, 128, 65535, 65535},          // level 4095
+        {16, 128, 65536, 65513},          // level 4096 from an entry of 2^16
+        {16, 2 * 128, 2048 * 16, 65513},  // level 4096
+        {16, 17 * 128, 241 * 16, 65533},  // level 4097
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.entry << ", grey " << c.grey);
+        ExpectModelOnEveryPath({.depth = c.depth, .output = kRgb16}, Mosaic::Flat(67, 12, c.grey),
+                               FlatCurve(c.entry, c.noiseCorrect));
+    }
+}
+
 TEST(Dds, RefusesWhatItCannotDoInOrder) {
     Demosaicer demosaicer({.phase = kPhaseRbgg}, {16, 16});
     const test::Image<uint16_t> mosaic(16, 16);
