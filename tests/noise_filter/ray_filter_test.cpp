@@ -10,11 +10,11 @@ namespace {
 
 using test::Image;
 
-// `level` at black, changing by `slope` with each step of brightness.
-NoiseLevels Levels(int level, int slope = 0) {
+// `level` at black, changing by `slope` with each step of brightness, times `factor`.
+NoiseLevels Levels(int level, int slope = 0, int factor = 1) {
     std::array<int32_t, kCurvePoints> curve{};
     for (int i = 0; i < kCurvePoints; ++i) curve[i] = (level + slope * i) * 16;
-    return NoiseLevels::Scaled(curve, kUnit);
+    return NoiseLevels::Scaled(curve, factor * kUnit);
 }
 
 // Both filter what lies inside the border, so a read beyond it meets the guard page.
@@ -140,6 +140,13 @@ TEST(RayFilter, GivesTheSameSamplesOnEveryPath) {
     ExpectPathsAgree<uint16_t>(10, 900, 1200, {400});
     ExpectPathsAgree<uint16_t>(16, 0, 65'535, {4096, 6000, 60'000, INT32_MAX / 16});
     ExpectPathsAgree<uint16_t>(16, 65'530, 65'535, {5, 4096, 4097, INT32_MAX / 16});
+
+    // Levels from 2^27, where eight weights no longer fit a signed 32-bit sum with room to spare.
+    const NoiseLevels high = Levels(INT32_MAX / 16, 0, 2);
+    const auto deep = Image<uint16_t>::Random(43, 12, 0, 65'535);
+    ExpectPathsAgree(deep, {high, 16, kUnit, 0});
+    ExpectPathsAgree(deep, {high, 16, kUnit, 43, 4096});
+    ExpectPathsAgree(Image<uint8_t>::Random(43, 12, 0, 255), {high, 8, kUnit, 43, 4096});
 }
 
 }  // namespace
