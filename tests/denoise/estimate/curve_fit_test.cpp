@@ -48,8 +48,9 @@ TEST(CurveFit, APointWhoseWindowIsEmptyKeepsItsNoise) {
     EXPECT_EQ(points[1].noise, 3);
 }
 
+// An intensity is truncated to its bin: 43.9 lies in bin 10.
 TEST(CurveFit, BinsAreJoinedByLinesAndExtendedLevel) {
-    const NoisePoint points[] = {{40, 1}, {43, 3}, {80, 7}, {160, 1}, {162, 3}};
+    const NoisePoint points[] = {{40, 1}, {43.9F, 3}, {80, 7}, {160, 1}, {162, 3}};
     const auto curve = DENOISE_BinNoiseCurve(points, 2, 0);
     const std::pair<int, float> expected[] = {{0, 2},     {10, 2}, {12, 3}, {20, 7},
                                               {30, 4.5F}, {40, 2}, {41, 3}, {255, 3}};

@@ -174,17 +174,25 @@ TEST(Estimation, AStepReportsFaultsInOrderAndWritesNothing) {
     }
 }
 
+// Both steps truncate: 13 x 32 / 64 is 6.5, and the five-point mean of 96, 96 x 65 / 64, is 97.5.
 TEST(BayerEstimation, ACheckerboardGivesItsResponseTimes13Over64) {
-    ProfileFile profile = Estimate(kBayerRg8, Checkerboard<uint8_t>(128, 4, 2));
-    EXPECT_EQ(profile.Level(0), 208);
-    EXPECT_EQ(profile.Length(0), 256);
-    Curve curve = FlatCurve(211);  // the five-point mean gains 65 / 64
-    curve[0] = curve[1] = curve[254] = curve[255] = 208;
-    EXPECT_EQ(profile.Noise(0), curve);
-    Curve bins{};
-    bins[127] = 127;
-    bins[128] = 128;
-    EXPECT_EQ(profile.Bins(0), bins);
+    const struct {
+        int swing;
+        int32_t level;     // 16 x (16 x swing x 13 / 64)
+        int32_t smoothed;  // level x 65 / 64
+    } cases[] = {{4, 208, 211}, {2, 96, 97}};
+    for (const auto& c : cases) {
+        ProfileFile profile = Estimate(kBayerRg8, Checkerboard<uint8_t>(128, c.swing, 2));
+        EXPECT_EQ(profile.Level(0), c.level);
+        EXPECT_EQ(profile.Length(0), 256);
+        Curve curve = FlatCurve(c.smoothed);
+        curve[0] = curve[1] = curve[254] = curve[255] = c.level;
+        EXPECT_EQ(profile.Noise(0), curve);
+        Curve bins{};
+        bins[127] = 127;
+        bins[128] = 128;
+        EXPECT_EQ(profile.Bins(0), bins);
+    }
 }
 
 TEST(BayerEstimation, AcceptsOnlyResponsesAboveZeroAndBelowTheThreshold) {
@@ -195,6 +203,12 @@ TEST(BayerEstimation, AcceptsOnlyResponsesAboveZeroAndBelowTheThreshold) {
         ASSERT_EQ(run.Step(Checkerboard<uint8_t>(128, 4, 2)), kOk);
         EXPECT_EQ(run.profile.Level(0), threshold == 65 ? 208 : 0);
     }
+
+    // A flat region beside the checkerboard has windows of response 0, which count for nothing.
+    const auto halves = Image<uint8_t>::Generate(64, 64, [](int x, int y) {
+        return x >= 32 ? 128 : (x / 2 + y / 2) % 2 == 0 ? 132 : 124;
+    });
+    EXPECT_EQ(Estimate(kBayerRg8, halves, {{0, 0, 32, 64}, {32, 0, 32, 64}}).Level(0), 208);
 }
 
 TEST(BayerEstimation, BinsEachRegionByItsTopEightBits) {
@@ -246,6 +260,16 @@ TEST(MonoEstimation, FindsTheDeviationOfGaussianNoise) {
 TEST(MonoEstimation, WithoutUsableSamplesTheCurveIsTheFloor) {
     EXPECT_EQ(Estimate(kMono8, Checkerboard<uint8_t>(128, 0)).Noise(0), FlatCurve(8));
     EXPECT_EQ(Estimate(kMono8, Checkerboard<uint8_t>(128, 15)).Noise(0), FlatCurve(8));
+}
+
+// A dot of 20 on grey 100 has four textured blocks around it, one of them where the dot lies on
+// the centre (response 80). Two of the four have a single pair of unequal neighbours, and count
+// as well. All four samples have one intensity, so the smoothing gives every point the noise of
+// the second one, the centre's: 80 x 0.20888568 + 0.5.
+TEST(MonoEstimation, ABlockIsTexturedWhereAnyNeighbouringPairDiffers) {
+    const auto image =
+        Image<uint8_t>::Generate(16, 16, [](int x, int y) { return x == 8 && y == 8 ? 120 : 100; });
+    EXPECT_EQ(Estimate(kMono8, image).Noise(0), FlatCurve(275));
 }
 
 // Dark and noisy, dead flat, and bright with nothing but edges: only the first counts.
