@@ -96,6 +96,34 @@ TEST_F(Profile, AGainBetweenTwoIsInsertedAsTheirBlendInEverySet) {
     EXPECT_EQ(file.Level(3), 185);
 }
 
+// One float step above 1 lies 1.1920929e-7 away, which is not below the tolerance: that gain is
+// another. Between gains 1 and 1 + 4 steps, 1 + 2 steps lies 2 / (4 + 1) of the way, since the
+// tolerance widens the gap.
+TEST_F(Profile, OnlyGainsNearerThanTheToleranceAreEqual) {
+    constexpr float kStep = 1.1920929e-7F;
+    file = ProfileFile(kMono8);
+    file.Add(1, FlatCurve(7));
+    length = file.Size();
+    EXPECT_EQ(TryStore(1 + kStep), kOk);
+    EXPECT_EQ(TryStore(1 + 2 * kStep), kErrGain);
+
+    file = ThreeGains(kMono8);
+    EXPECT_EQ(Store(1 + kStep), 1);
+    EXPECT_THAT(file.Gains(), ElementsAre(1, 1 + kStep, 2, 4));
+
+    file = ProfileFile(kMono8);
+    file.Add(1, RampCurve(0, 1)).Add(1 + 4 * kStep, RampCurve(100, 2));
+    EXPECT_EQ(Store(1 + 2 * kStep), 1);
+    Curve expected;
+    for (int i = 0; i < 256; ++i) {
+        // The level rises by 100 + i, of which 0.4 is taken, rounded half up.
+        expected[i] = static_cast<int32_t>(static_cast<float>(i) + (100.0F + i) * 0.4F + 0.5F);
+    }
+    EXPECT_EQ(file.Level(1), 40);
+    EXPECT_EQ(file.Noise(1), expected);
+    EXPECT_EQ(expected[4], 46);
+}
+
 TEST_F(Profile, OfUnequalCurvesTheLongerServes) {
     file.Length(0) = 200;
     file.Length(2) = 100;
