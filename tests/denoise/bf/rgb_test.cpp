@@ -28,6 +28,11 @@ TEST(BfChannel, FloorsTheWeightedMeanAndBlendsWithoutRounding) {
     EXPECT_EQ(filtered(81, 128), 11);
     EXPECT_EQ(filtered(82, 128), -30);
     EXPECT_EQ(filtered(82, 32), 0.75F);
+
+    // With 10.74995 the spread is 4 / 3 x 60.74995, just below 81: the weights add up to about
+    // 5e-4, which is still a weight. The mean is -29.75.
+    padded.At(2, 2) = 10.74995F;
+    EXPECT_EQ(filtered(81, 128), -30);
 }
 
 TEST(BfChannel, GivesTheSameFloatsOnEveryPath) {
