@@ -111,9 +111,11 @@ template <class T>
 void ExpectMonoAsDefined(KRAISP_DATA_TYPE type, int depth) {
     const int scale = 1 << (depth - 8);
     const int max = (1 << depth) - 1;
+    // A flat stripe on the left gives blocks without detail, whose Wiener weight is 1.
     const auto noise = Image<int>::Random(29, 20, -12 * scale, 12 * scale);
-    const auto image = Image<T>::Generate(
-        29, 20, [&](int x, int y) { return std::clamp(x * 10 * scale + noise.At(x, y), 0, max); });
+    const auto image = Image<T>::Generate(29, 20, [&](int x, int y) {
+        return std::clamp(std::max(x, 10) * 10 * scale + (x < 10 ? 0 : noise.At(x, y)), 0, max);
+    });
     const Curve curve = test::RampCurve(20 * scale, scale);
     const auto sigmaAt = [&](double mean) { return curve[std::lround(mean) / scale] / 16.0 * 0.7; };
     const auto source =
@@ -125,11 +127,13 @@ void ExpectMonoAsDefined(KRAISP_DATA_TYPE type, int depth) {
         swdct.Set(kKeyRGBNoiseCorrectLumSD, 70);
         swdct.Set(kKeyRGBStrengthLumSD, 75);
         swdct.Set(kKeyRGBStrengthSharpenSD, 170);
-        const auto result = swdct.Denoise(image, ProfileFile(type, curve));
         const auto defined = Defined(source, sigmaAt, twoStage == 1, 1.7, 0.75);
-        for (size_t i = 0; i < result.Samples().size(); ++i) {
-            ExpectTruncationOf(defined.Data()[i], result.Data()[i], max);
-        }
+        test::ForEachCpuPath([&](CpuPath) {
+            const auto result = swdct.Denoise(image, ProfileFile(type, curve));
+            for (size_t i = 0; i < result.Samples().size(); ++i) {
+                ExpectTruncationOf(defined.Data()[i], result.Data()[i], max);
+            }
+        });
     }
 }
 
