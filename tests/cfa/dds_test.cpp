@@ -152,6 +152,7 @@ TEST(Dds, DividesInSinglePrecisionOnlyWhereTheLanesHoldTheSums) {
         uint32_t entry;  // the level is (entry >> 4) x (noiseCorrect >> 7)
         int grey;
     } cases[] = {
+        {10, 31 * 128, 2114 * 16, 1023},  // level 65534
         {12, 17 * 128, 3855 * 16, 4095},  // level 65535
         {12, 32 * 128, 2048 * 16, 4073},  // level 65536
         {16, 128, 65535, 65535},          // level 4095
