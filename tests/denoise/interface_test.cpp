@@ -68,6 +68,9 @@ TEST(Create, RefusesBadRecordsAndMemory) {
         EXPECT_EQ(KRAISP_DENOISE_Create(&good, &shrunk, &handle), kErrMemSizeUnaligned);
         shrunk[entry].nSize -= 127;
         EXPECT_EQ(KRAISP_DENOISE_Create(&good, &shrunk, &handle), kErrMemTooSmall);
+        // The sizes are checked before the record.
+        shrunk[entry].nSize += 127;
+        EXPECT_EQ(KRAISP_DENOISE_Create(&bad[0], &shrunk, &handle), kErrMemSizeUnaligned);
     }
     EXPECT_EQ(KRAISP_DENOISE_Create(&good, &table, nullptr), kErrNullPointer);
     EXPECT_EQ(handle, nullptr);
