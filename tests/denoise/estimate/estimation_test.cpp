@@ -139,6 +139,16 @@ TEST(Estimation, ARefusedStartChangesNothingAndClearingStops) {
     }
 }
 
+// A step of 1.1920929e-7 is not below the tolerance: 1e-6 / step gives 8 more gains.
+TEST(Estimation, TheSmallestStepStillCountsGains) {
+    Estimation run(kMono8);
+    ASSERT_EQ(run.Start(0, 1e-6F, 1.1920929e-7F), kOk);
+    for (int gain = 0; gain < 9; ++gain) {
+        ASSERT_EQ(run.Step(Checkerboard<uint8_t>(128, 2, 1, 8)), kOk);
+        EXPECT_EQ(run.out.out_flag, gain == 8 ? 1 : 0);
+    }
+}
+
 // Each fault is added to those before it, and is the one reported.
 TEST(Estimation, AStepReportsFaultsInOrderAndWritesNothing) {
     for (const KRAISP_DATA_TYPE type : {kMono8, kBayerRg8}) {
@@ -155,6 +165,7 @@ TEST(Estimation, AStepReportsFaultsInOrderAndWritesNothing) {
              [&] { run.out.nUSBNoiseProfileSize += 1, run.out.nNoiseProfileSize -= 1; }},
             {kErrGain, [&] { in.fGain = NAN; }},
             {kErrRoiSize, [&] { regions[1].nX = 57; }},
+            {kErrRoiOrigin, [&] { regions[1].nX = 64; }},
             {kErrRoiOrigin, [&] { regions[1].nY = 64; }},
             {kErrRoiSize, [&] { regions[0].nHeight = 7; }},
             {kErrNullPointer, [&] { in.pROI = nullptr; }},
