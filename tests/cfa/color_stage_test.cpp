@@ -1,5 +1,6 @@
 // The matrix, the 3-D lookup table and the gamma curve that may follow a demosaic.
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "fixture.h"
@@ -89,17 +90,31 @@ TEST(ColorMatrix, MeansTheSameInEveryFormatOnEveryPathAndThreadCount) {
     });
 }
 
-TEST(ColorMatrix, RoundsItsSumsAlikeOnEveryPathAndThreadCount) {
+// Single precision, each product and sum rounded, the first two products added first. A blue-first
+// output is weighed in its stored order by the matrix read backwards.
+TEST(ColorMatrix, RoundsItsSumsInOrderOnEveryPathAndThreadCount) {
     const Stage stage{.fCCMat = {1.7F, -0.6F, -0.1F, -0.3F, 1.6F, -0.3F, 0.1F, -0.7F, 1.6F},
                       .enCCMType = kMatrixFloat};
     for (Options options :
          {k8Bit, Options{.method = kMethodNearest, .output = kBgra8}, k12Bit, k16Bit}) {
         const Mosaic mosaic = Mosaic::Random(131, 64, 0, MaxSample(options.depth));
-        const Picture expected = RunStage(options, mosaic, stage);
-        options.threads = 3;
-        test::ForEachCpuPath([&](CpuPath) {
-            EXPECT_TRUE(SameSamples(RunStage(options, mosaic, stage), expected)) << options;
+        const Picture before = Demosaic(options, mosaic);
+        const bool blueFirst = DescribeDataType(options.output).blueFirst;
+        const float max = static_cast<float>(options.GetFormat().OutputMax());
+        const Picture expected = Picture::Generate(131, 64, [&](int x, int y, int c) {
+            const auto stored = [&](int k) { return blueFirst ? 2 - k : k; };
+            const auto term = [&](int k) {
+                return stage.fCCMat[3 * c + stored(k)] *
+                       static_cast<float>(before.At(x, y, stored(k)));
+            };
+            return static_cast<int>(std::clamp((term(0) + term(1)) + term(2), 0.0F, max));
         });
+        for (const int threads : {1, 3}) {
+            options.threads = threads;
+            test::ForEachCpuPath([&](CpuPath) {
+                EXPECT_TRUE(SameSamples(RunStage(options, mosaic, stage), expected)) << options;
+            });
+        }
     }
 }
 
@@ -115,6 +130,47 @@ TEST(Gamma, FollowsItsCurves) {
     EXPECT_EQ(Transformed(k8Bit, power(2), {51, 128, 255}), (Color{10, 64, 255}));
     EXPECT_EQ(Transformed(k8Bit, power(-1), {0, 128, 255}), (Color{255, 255, 255}));
     EXPECT_EQ(Transformed(k8Bit, power(NAN), {0, 1, 128}), (Color{0, 0, 0}));
+}
+
+// Every level of the depth, each filling a cell, which the nearest method keeps as a grey pixel.
+Mosaic EveryLevel(int depth) {
+    constexpr int kCellsPerRow = 64;
+    const int levels = MaxSample(depth) + 1;
+    return Mosaic::Generate(2 * kCellsPerRow, 2 * levels / kCellsPerRow,
+                            [](int x, int y) { return y / 2 * kCellsPerRow + x / 2; });
+}
+
+// The curve at level x of 0..1, in single precision as written in IEC 61966-2-1.
+float Curve(const Stage& stage, float x) {
+    switch (stage.enGammaType) {
+        case kGammaSrgbEncode:
+            return x <= 0.0031308F ? 12.92F * x : 1.055F * std::pow(x, 0.41666666F) - 0.055F;
+        case kGammaSrgbDecode:
+            return x <= 0.04045F ? x * 0.07739938F : std::pow((x + 0.055F) * 0.94786733F, 2.4F);
+        default: return std::pow(x, stage.fGammaValue);
+    }
+}
+
+TEST(Gamma, GivesEveryLevelItsRoundedCurveValue) {
+    const Stage stages[] = {{.fGammaValue = 0.45F, .enGammaType = kGammaPower},
+                            {.fGammaValue = 2.2F, .enGammaType = kGammaPower},
+                            {.enGammaType = kGammaSrgbEncode},
+                            {.enGammaType = kGammaSrgbDecode}};
+    for (const Options& options :
+         {k8Bit, Options{.method = kMethodNearest, .depth = 10, .output = kBgr16}, k12Bit,
+          Options{.method = kMethodNearest, .depth = 14, .output = kRgb16}, k16Bit}) {
+        const Mosaic levels = EveryLevel(options.depth);
+        const int max = MaxSample(options.depth);
+        for (const Stage& stage : stages) {
+            const Picture expected =
+                Picture::Generate(levels.Width(), levels.Height(), [&](int x, int y) {
+                    const float level = static_cast<float>(levels.At(x, y)) * (1.0F / max);
+                    return static_cast<int>(std::min(Curve(stage, level) * max + 0.5F, 1.0F * max));
+                });
+            EXPECT_TRUE(SameSamples(RunStage(options, levels, stage), expected))
+                << options << ", gamma " << stage.enGammaType;
+        }
+    }
 }
 
 TEST(Gamma, HasRoomForItsLargestTableBesideTheSmallestImage) {
@@ -142,6 +198,64 @@ TEST(Lut3d, InterpolatesAlongAllThreeAxes) {
     EXPECT_EQ(Transformed(k12Bit, WithLut(cubes, 3), {4095, 4095, 0}), (Color{0, 0, 4095}));
     EXPECT_EQ(Transformed(k16Bit, WithLut(cubes, 3), {65535, 65535, 65535}), (Color{65535, 0, 0}));
     EXPECT_EQ(Transformed(k8Bit, WithLut({256, 128, 0}, 1), {1, 2, 255}), (Color{255, 128, 0}));
+}
+
+// Single precision: each coordinate found as (sample x 1 / max) x (size - 1), then each table
+// interpolated along its first axis, its second and its third, each step a + (b - a) x f.
+Color LookedUp(const Stage& stage, int max, Color in) {
+    const int size = stage.nCLUTSize;
+    int lower[3];
+    int upper[3];
+    float fraction[3];
+    for (int i = 0; i < 3; ++i) {
+        const float position = static_cast<float>(in[i]) * (1.0F / max) * (size - 1);
+        lower[i] = static_cast<int>(position);
+        upper[i] = std::min(lower[i] + 1, size - 1);
+        fraction[i] = position - lower[i];
+    }
+    const auto along = [](float a, float b, float f) { return a + (b - a) * f; };
+    Color out;
+    for (int c = 0; c < 3; ++c) {
+        const auto entry = [&](int i, int j, int k) {
+            return static_cast<float>(stage.pCLUT[((c * size + i) * size + j) * size + k]);
+        };
+        float across[2][2];
+        for (const int j : {0, 1}) {
+            for (const int k : {0, 1}) {
+                const int second = j == 0 ? lower[1] : upper[1];
+                const int third = k == 0 ? lower[2] : upper[2];
+                across[j][k] = along(entry(lower[0], second, third), entry(upper[0], second, third),
+                                     fraction[0]);
+            }
+        }
+        const float value = along(along(across[0][0], across[1][0], fraction[1]),
+                                  along(across[0][1], across[1][1], fraction[1]), fraction[2]);
+        const float scaled = value * (1.0F / stage.nCLUTScale) * max + 0.5F;
+        out[c] = static_cast<int>(std::clamp(scaled, 0.0F, 1.0F * max));
+    }
+    return out;
+}
+
+TEST(Lut3d, InterpolatesInItsOrderOnUnevenTables) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> entries(-300, 1400);
+    const auto cubes = Cubes(6, [&](int, int, int) {
+        return Color{entries(random), entries(random), entries(random)};
+    });
+    Stage stage = WithLut(cubes, 6);
+    stage.nCLUTScale = 1024;
+    for (const Options& options : {k8Bit, k12Bit, k16Bit}) {
+        const Mosaic mosaic = Mosaic::Random(40, 30, 0, MaxSample(options.depth));
+        const Picture before = Demosaic(options, mosaic);
+        const Picture after = RunStage(options, mosaic, stage);
+        for (int y = 0; y < mosaic.Height(); ++y) {
+            for (int x = 0; x < mosaic.Width(); ++x) {
+                ASSERT_EQ(ColorAt(after, x, y),
+                          LookedUp(stage, MaxSample(options.depth), ColorAt(before, x, y)))
+                    << options << " at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(ColorStage, RunsMatrixThenLookupThenGammaWithTheLookupInStoredOrder) {
