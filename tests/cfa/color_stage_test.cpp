@@ -317,6 +317,14 @@ TEST(ColorStage, RefusesBadRecordsBeforeWriting) {
     EXPECT_TRUE(SameSamples(picture, Picture(4, 4)));
     EXPECT_EQ(demosaicer.Process(kProcessDemosaicColor, Stage{&source}, KRACFA_IMAGE_PARAM{}),
               kErrNullPointer);
+
+    // The mosaic is checked before the colour fields.
+    source.enDataType = kMono12;
+    Stage badMatrix = cases[0].stage;
+    badMatrix.pImage = &source;
+    EXPECT_EQ(
+        demosaicer.Process(kProcessDemosaicColor, badMatrix, KRACFA_IMAGE_PARAM{&destination}),
+        kErrDataType);
 }
 
 }  // namespace

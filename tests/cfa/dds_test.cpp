@@ -193,6 +193,10 @@ TEST(Dds, RefusesWhatItCannotDoInOrder) {
         in.PointNum = points;
         EXPECT_EQ(run(), kErrPointNum);
     }
+    for (const int points : {1, kNoiseCurvePoints}) {
+        in.PointNum = points;
+        EXPECT_EQ(run(), kOk);
+    }
     demosaicer.Set(kKeyAlgrDataType, Options{.depth = 14}.AlgrDataType());
     EXPECT_EQ(run(), kErrArgument);
 }

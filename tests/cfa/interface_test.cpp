@@ -1,4 +1,6 @@
 // Sizing, creating and configuring an instance, and the checks of the demosaic call.
+#include <cstring>
+
 #include "buffer_plans.h"
 #include "fixture.h"
 
@@ -24,6 +26,34 @@ TEST(Create, RefusesABadRecord) {
     for (const KRACFA_CREATE_PARAM& record : records) EXPECT_EQ(QuerySize(record), kErrCreateParam);
     EXPECT_EQ(QuerySize({4, 4, 7, 2, pool.Handle()}), kOk);
     EXPECT_EQ(KRACFA_GetMemSize(records, nullptr), kErrNullPointer);
+
+    // The table is checked before the record.
+    MemTab unallocated{};
+    unallocated[kPersistentEntry] = {.nSize = 128, .nAlignment = 128};
+    KRACFA_HANDLE* handle = nullptr;
+    EXPECT_EQ(KRACFA_Create(records, &unallocated, &handle), kErrMemNull);
+}
+
+// What a host finds in its table after a size query, whatever it held before.
+TEST(Create, ClearsTheWholeTableOfASizeQuery) {
+    const auto junk = [] {
+        MemTab table;
+        std::memset(&table, 0x5A, sizeof(table));
+        return table;
+    };
+    const auto isClear = [](const MemTabEntry& entry) {
+        const auto* bytes = reinterpret_cast<const std::byte*>(&entry);
+        return std::all_of(bytes, bytes + sizeof(entry),
+                           [](std::byte b) { return b == std::byte{}; });
+    };
+    MemTab refused = junk();
+    EXPECT_EQ(KRACFA_GetMemSize(std::array{KRACFA_CREATE_PARAM{3, 4, 1, 1}}.data(), &refused),
+              kErrCreateParam);
+    EXPECT_TRUE(std::all_of(refused.begin(), refused.end(), isClear));
+    MemTab sized = junk();
+    const KRACFA_CREATE_PARAM param{4, 4, 1, 1};
+    EXPECT_EQ(KRACFA_GetMemSize(&param, &sized), kOk);
+    EXPECT_TRUE(std::all_of(sized.begin() + kScratchEntry + 1, sized.end(), isClear));
 }
 
 TEST(Create, RefusesPlanesOfTwoToThe31Samples) {
@@ -87,12 +117,26 @@ TEST(Keys, HaveTheirRangesAndGates) {
     }
 }
 
+// Bilinear from GRBG 8 to RGB8 without smoothing, and DDS at full correction and strength.
 TEST(Keys, DefaultToBilinearFromGrbg8) {
-    const Mosaic mosaic = Mosaic::Random(12, 12, 0, 255);
-    Demosaicer reset({kMethodNearest, kPhaseBggr}, mosaic.Size());
+    const Mosaic mosaic = Mosaic::Noisy(24, 24, 128, 60, 255);
+    Demosaicer reset({kMethodNearest, kPhaseBggr, 8, kRgb8, kFilterSmoothGreen}, mosaic.Size());
     reset.Set(kKeyAlgrDataType, 20);
+    reset.Set(kKeyNoiseCorrect, 0);
+    reset.Set(kKeyDenoiseStrength, 0);
     EXPECT_EQ(KRACFA_SetConfig(reset.Handle(), kConfigDefaults, nullptr, 0), kOk);
     EXPECT_TRUE(SameSamples(reset.Run(mosaic), Demosaic({kMethodBilinear, kPhaseGrbg}, mosaic)));
+    reset.Set(kKeyMethod, kMethodH);
+    EXPECT_TRUE(SameSamples(reset.Run(mosaic), Demosaic({kMethodH, kPhaseGrbg}, mosaic)));
+
+    std::array<uint32_t, kNoiseCurvePoints> curve{};
+    curve.fill(16000);
+    const KRACFA_DDS_PARAM dds{.pNoiseCurve = curve.data(), .PointNum = 1};
+    Demosaicer full({.phase = kPhaseGrbg}, mosaic.Size());
+    full.Set(kKeyNoiseCorrect, 128);
+    full.Set(kKeyDenoiseStrength, 128);
+    EXPECT_TRUE(
+        SameSamples(reset.Run(mosaic, kProcessDds, dds), full.Run(mosaic, kProcessDds, dds)));
 }
 
 TEST(Keys, AreSetFromAListWholeOrNotAtAll) {
@@ -196,6 +240,22 @@ TEST_F(DemosaicCall, ChecksRecordsThenTypeThenSourceThenDestination) {
     EXPECT_EQ(Call(), kErrImageSize);
     source.enDataType = kMono12;
     EXPECT_EQ(Call(), kErrDataType);
+}
+
+// A closed gate is reported before the records are looked at.
+TEST(Process, ServesEachTypeOnTheInstancesThatEnableIt) {
+    constexpr int32_t kGates[] = {kEnableDemosaic, kEnableDemosaic, kEnableDds,
+                                  kEnableConvert,  kEnableConvert,  kEnableDemosaic};
+    KRACFA_IMAGE_PARAM record{};
+    for (int32_t enable = 1; enable <= kAllEnabled; ++enable) {
+        Instance instance({16, 16, enable, 1});
+        for (uint32_t type = 1; type <= std::size(kGates); ++type) {
+            const Status served =
+                (enable & kGates[type - 1]) != 0 ? kErrProcessSize : kErrProcessType;
+            EXPECT_EQ(KRACFA_Process(instance.Handle(), type, &record, 0, &record, 0), served)
+                << "enable " << enable << ", type " << type;
+        }
+    }
 }
 
 TEST_F(DemosaicCall, HasAMinimumSizeForEachMethod) {
