@@ -31,19 +31,27 @@ TEST(Bilinear, IsAllFrameUpToEightPixels) {
     }
 }
 
+// An impulse at a red site of RGGB reaches its four greens by halves and its four blues by
+// quarters; one at a green site reaches its reds and blues by quarters.
 TEST(Bilinear, TruncatesItsMeansAndLimitsThemAfterwards) {
     const struct {
+        int x;
         int impulse;
-        int redByDistance[3];  // in steps across and down
-    } cases[] = {{4003, {4003, 2001, 1000}}, {10000, {4095, 4095, 2500}}};
+        int channel;
+        int byDistance[3];  // in steps across and down
+    } cases[] = {{8, 4003, 0, {4003, 2001, 1000}},
+                 {8, 10000, 0, {4095, 4095, 2500}},
+                 {9, 4003, 1, {4003, 1000, 0}},
+                 {9, 10000, 1, {4095, 2500, 0}}};
     test::ForEachCpuPath([&](CpuPath) {
         for (const auto& c : cases) {
             const Mosaic mosaic = Mosaic::Flat(40, 16, 0);
-            mosaic.At(8, 8) = c.impulse;
-            const Picture expected = Paint(40, 16, [&](int x, int y) {
-                const int dx = std::abs(x - 8);
+            mosaic.At(c.x, 8) = c.impulse;
+            const Picture expected = Picture::Generate(40, 16, [&](int x, int y, int channel) {
+                const int dx = std::abs(x - c.x);
                 const int dy = std::abs(y - 8);
-                return Color{dx <= 1 && dy <= 1 ? c.redByDistance[dx + dy] : 0, 0, 0};
+                const bool near = dx <= 1 && dy <= 1 && channel == c.channel;
+                return near ? c.byDistance[dx + dy] : 0;
             });
             EXPECT_TRUE(
                 SameSamples(Demosaic({kMethodBilinear, kPhaseRggb, 12, kRgb16}, mosaic), expected));
