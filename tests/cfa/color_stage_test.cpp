@@ -278,7 +278,10 @@ TEST(ColorStage, RunsMatrixThenLookupThenGammaWithTheLookupInStoredOrder) {
 
 TEST(ColorStage, AcceptsSixAxisSettingsInRangeAndAppliesNone) {
     Stage turned{.nSixAxisEnable = 1};
-    for (auto& axis : turned.stSixAxis) axis = {.fTonal = 1, .fSaturation = 2};
+    for (size_t i = 0; i < std::size(turned.stSixAxis); ++i) {
+        turned.stSixAxis[i] = i % 2 == 0 ? Stage::SixAxis{.fTonal = 1, .fSaturation = 2}
+                                         : Stage::SixAxis{.fTonal = -1, .fSaturation = 0};
+    }
     EXPECT_EQ(Transformed(k8Bit, turned, {200, 40, 40}), (Color{200, 40, 40}));
     EXPECT_EQ(Transformed(k12Bit, turned, {40, 3000, 40}), (Color{40, 3000, 40}));
 }
@@ -295,6 +298,8 @@ TEST(ColorStage, RefusesBadRecordsBeforeWriting) {
         {{.enGammaType = GammaType{-1}}, kErrArgument},
         {{.enGammaType = kGammaUser, .nCLUTEnable = 2}, kErrNullPointer},
         {{.pGammaCurve = table, .nGammaCurveLen = 256, .enGammaType = kGammaUser}, kErrArgument},
+        {{.pGammaCurve = table, .nGammaCurveLen = 8190, .enGammaType = kGammaUser}, kErrArgument},
+        {{.pGammaCurve = table, .nGammaCurveLen = 8194, .enGammaType = kGammaUser}, kErrArgument},
         {{.nCLUTEnable = 2}, kErrArgument},
         {{.nCLUTEnable = 1, .nSixAxisEnable = 2}, kErrNullPointer},
         {{.pCLUT = table, .nCLUTScale = 1, .nCLUTSize = 0, .nCLUTEnable = 1}, kErrArgument},
