@@ -167,8 +167,10 @@ TEST(Gamma, GivesEveryLevelItsRoundedCurveValue) {
                     const float level = static_cast<float>(levels.At(x, y)) * (1.0F / max);
                     return static_cast<int>(std::min(Curve(stage, level) * max + 0.5F, 1.0F * max));
                 });
-            EXPECT_TRUE(SameSamples(RunStage(options, levels, stage), expected))
-                << options << ", gamma " << stage.enGammaType;
+            test::ForEachCpuPath([&](CpuPath) {
+                EXPECT_TRUE(SameSamples(RunStage(options, levels, stage), expected))
+                    << options << ", gamma " << stage.enGammaType;
+            });
         }
     }
 }
@@ -247,14 +249,12 @@ TEST(Lut3d, InterpolatesInItsOrderOnUnevenTables) {
     for (const Options& options : {k8Bit, k12Bit, k16Bit}) {
         const Mosaic mosaic = Mosaic::Random(40, 30, 0, MaxSample(options.depth));
         const Picture before = Demosaic(options, mosaic);
-        const Picture after = RunStage(options, mosaic, stage);
-        for (int y = 0; y < mosaic.Height(); ++y) {
-            for (int x = 0; x < mosaic.Width(); ++x) {
-                ASSERT_EQ(ColorAt(after, x, y),
-                          LookedUp(stage, MaxSample(options.depth), ColorAt(before, x, y)))
-                    << options << " at " << x << ", " << y;
-            }
-        }
+        const Picture expected = Picture::Generate(40, 30, [&](int x, int y, int c) {
+            return LookedUp(stage, MaxSample(options.depth), ColorAt(before, x, y))[c];
+        });
+        test::ForEachCpuPath([&](CpuPath) {
+            EXPECT_TRUE(SameSamples(RunStage(options, mosaic, stage), expected)) << options;
+        });
     }
 }
 
