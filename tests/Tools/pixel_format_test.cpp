@@ -8,6 +8,14 @@ namespace {
 TEST(PixelFormat, SizesAreExactAndNeverWrap) {
     EXPECT_EQ(GetPixelSize(0x010C0004, 3, 1), 4U);  // nine halves
     EXPECT_EQ(GetPixelSize(0x0230001B, 2, 2), 24U);
+    // The ends of each run of codes that have a size but no data type, and their neighbours.
+    const std::pair<uint32_t, uint64_t> bytesOf3x1[] = {
+        {0x010C0006, 4}, {0x010C0025, 0}, {0x010C0026, 4}, {0x010C002D, 4},  {0x010C002E, 0},
+        {0x0210001F, 6}, {0x02100032, 6}, {0x02300017, 0}, {0x02300018, 18}, {0x0230001C, 0},
+    };
+    for (const auto& [pixelType, bytes] : bytesOf3x1) {
+        EXPECT_EQ(GetPixelSize(pixelType, 3, 1), bytes) << std::hex << pixelType;
+    }
     EXPECT_EQ(GetPixelSize(0x02400064, 100, 100), 80000U);
     EXPECT_EQ(GetPixelSize(0x01100025, 100, 100), 0U);  // Mono14 is unknown to hosts
     EXPECT_EQ(GetPixelSize(0x02300033, 10000, 9000), 540'000'000U);
@@ -47,8 +55,15 @@ TEST(PixelFormat, MapsToDataTypesAndBack) {
         EXPECT_EQ(back, c.mapsBack ? c.pixelType : 0);
     }
 
-    KRAISP_DATA_TYPE dataType{};
-    EXPECT_EQ(GetPixelType(0x010C0004, &dataType), kApiErrUnsupported);
+    // An unknown code clears the Bayer flag and leaves one sample.
+    for (const uint32_t unknown : {0x010C0004U, 0x01100025U, 0x01100032U}) {
+        KRAISP_DATA_TYPE dataType{};
+        bool isBayer = true;
+        int32_t samples = 0;
+        EXPECT_EQ(GetPixelType(unknown, &dataType, &isBayer, &samples), kApiErrUnsupported);
+        EXPECT_EQ(std::pair(isBayer, samples), std::pair(false, 1)) << std::hex << unknown;
+    }
+    EXPECT_EQ(GetPixelTypeByDataType(1, nullptr), kApiErrArgument);
 }
 
 }  // namespace
