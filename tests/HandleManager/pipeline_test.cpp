@@ -119,6 +119,9 @@ TEST(Pipeline, TheCameraIdMustNameTwoFoldersUnderTheRoot) {
         CameraFile({"CFA"}).Install(folder);
         EXPECT_EQ(TryCreate((folder + ";" + folder).c_str()), kOk);
     }
+    // The first semicolon divides; the camera's name may hold more.
+    CameraFile({"CFA"}).Install("b;c");
+    EXPECT_EQ(TryCreate("a;b;c"), kOk);
     const std::string refused[] = {"",
                                    "Model",
                                    longest + "n;" + longest,
@@ -147,7 +150,8 @@ TEST(Pipeline, AFaultyFileGivesItsStatus) {
 }
 
 TEST(Pipeline, EachStageTakesTheSizeAndFormatOfTheOneBefore) {
-    CameraFile({"CFA", "SuperBinning", "Sharpen"})
+    host::SetLogLevel(2);
+    CameraFile({"CFA", "SuperBinning", "Sharpen", "SuperBinning"})
         .Set("SuperBinning", "Scale", "2000")
         .Install("SN1");
     Handle pipeline = Open();
@@ -159,8 +163,18 @@ TEST(Pipeline, EachStageTakesTheSizeAndFormatOfTheOneBefore) {
         const Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_GB12, width, 48);
         const Frame out = pipeline.Run(mosaic);
         EXPECT_EQ(std::tuple(out.width, out.height, out.pixelType),
-                  std::tuple(width / 2, 24U, ZT_ISP_PIXEL_RGB8));
-        EXPECT_EQ(out.bytes, sharpen.Run(shrink.Run(demosaic.Run(mosaic))).bytes);
+                  std::tuple(width / 4, 12U, ZT_ISP_PIXEL_RGB8));
+        EXPECT_EQ(out.bytes, shrink.Run(sharpen.Run(shrink.Run(demosaic.Run(mosaic)))).bytes);
+    }
+    // Each stage's line gives what the stage was given.
+    const std::string log = host::ReadLog();
+    for (const char* input : {"nWidth.48., nHeight.48., PixelType.1100012.",
+                              "nWidth.48., nHeight.48., PixelType.2180014.",
+                              "nWidth.24., nHeight.24., PixelType.2180014.",
+                              "nWidth.24., nHeight.24., PixelType.2180014."}) {
+        EXPECT_THAT(log,
+                    ContainsRegex(std::string("Pipeline.Process success, enPrcType.0x00000001., ") +
+                                  input));
     }
 }
 
@@ -186,6 +200,17 @@ TEST(Pipeline, RefusesWhatItCannotRun) {
     EXPECT_EQ(pipeline.TryProcess(ZT_ISP_PRC_IMAGE, param), kApiErrBufferSize);
     EXPECT_EQ(param.nDstBufLen, 64U * 48 * 3);
     EXPECT_EQ(param.nDstWidth, 0U);
+
+    rgb.push_back(0);  // exactly the need
+    param = host::ImageParam(mosaic, rgb);
+    EXPECT_EQ(pipeline.TryProcess(ZT_ISP_PRC_IMAGE, param), kOk);
+    EXPECT_EQ(std::tuple(param.nDstWidth, param.nDstBufLen), std::tuple(64U, 64U * 48 * 3));
+}
+
+TEST(Pipeline, TheCamerasNameIsTheDeviceTextOfItsLines) {
+    CameraFile({"CFA"}).Install("SN1");
+    EXPECT_EQ(Open().TryProcess(ZT_ISP_PRC_NOISE_EST_INIT, nullptr), kApiErrUnsupported);
+    EXPECT_THAT(host::ReadLog(), ContainsRegex("DevID:SN1  [^\n]*Not support process type"));
 }
 
 TEST(Pipeline, RecoversWhenACutFileIsPutRightAndThenKeepsIt) {
