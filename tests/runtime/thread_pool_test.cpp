@@ -125,6 +125,7 @@ TEST(ThreadPool, WantsExactlyTheMemoryItAskedFor) {
     EXPECT_EQ(THREADPOOL_GetMemSize(65, &size, &alignment), kErrArgument);
     EXPECT_EQ(THREADPOOL_GetMemSize(-1, &size, &alignment), kErrArgument);
     EXPECT_EQ(THREADPOOL_GetMemSize(2, nullptr, &alignment), kErrNullPointer);
+    EXPECT_EQ(THREADPOOL_GetMemSize(65, &size, nullptr), kErrNullPointer);  // pointers come first
     ASSERT_EQ(THREADPOOL_GetMemSize(3, &size, &alignment), kOk);
     EXPECT_EQ((size - 3 * 64) % 128, 0);
 
@@ -134,6 +135,7 @@ TEST(ThreadPool, WantsExactlyTheMemoryItAskedFor) {
     EXPECT_EQ(THREADPOOL_Create(3, memory.data(), size, 64, &pool), kErrArgument);
     EXPECT_EQ(THREADPOOL_Create(3, memory.data() + 64, size, 128, &pool), kErrArgument);
     EXPECT_EQ(THREADPOOL_Create(3, nullptr, size, 128, &pool), kErrNullPointer);
+    EXPECT_EQ(THREADPOOL_Create(65, memory.data(), size, 128, nullptr), kErrNullPointer);
     EXPECT_EQ(THREADPOOL_Destroy(pool), kErrNullPointer);
 
     int32_t workers = 0;
@@ -150,6 +152,8 @@ TEST(ThreadPool, PinsWorkersToTheMasksProcessorsInTurn) {
     }
 
     const test::KeepProcessors processors;
+    const uint64_t allProcessors = UINT64_MAX >> (64 - THREADPOOL_GetProcessorNum());
+    EXPECT_EQ(THREADPOOL_SetAffinity(pool.Handle(), allProcessors, kAffinityShared), kOk);
     if (!processors.Has(0) || !processors.Has(2)) {
         GTEST_SKIP() << "needs processors 0 and 2";
     }
