@@ -90,6 +90,9 @@ TEST(MemoryTable, CheckFindsTheFirstFaultyEntry) {
     uint64_t size = 0;
     const uint64_t tooLittle = 127;
     EXPECT_EQ(ALG_GetContextSize(nullptr, &tooLittle, &size), kErrMemTooSmall);
+    const uint64_t justEnough = 128;
+    EXPECT_EQ(ALG_GetContextSize(nullptr, &justEnough, &size), kOk);
+    EXPECT_EQ(size, 128U);
     EXPECT_EQ(ALG_GetContextSize(nullptr, &kMaxMemSize, &size), kOk);
     EXPECT_EQ(size, 128U);
 }
