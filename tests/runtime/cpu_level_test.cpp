@@ -18,12 +18,15 @@ TEST(CpuLevel, FollowsTheFeatureBits) {
     constexpr uint32_t kAvx2Bit = 1U << 5;
     const std::pair<CpuFeatureWords, KRAISP_SIMD_LEVEL> cases[] = {
         {{kNehalem, 0, 0, 0}, {kNoSse, kNoAvx}},
+        {{kNehalem, 1U << 25, 0, 0}, {kSse1, kNoAvx}},
         {{0, kEdx, 0, 0}, {kSse2, kNoAvx}},
+        {{1U << 0 | 1U << 19, kEdx, 0, 0}, {kSse3, kNoAvx}},
         {{kCore2 | 1U << 20, kEdx, 0, 0}, {kSsse3, kNoAvx}},  // the first gap decides
         {{kPenryn, kEdx, 0, 0}, {kSse41, kNoAvx}},
         {{kSandyBridge, kEdx, 0, 7}, {kSse42, kAvx1}},
         {{kSandyBridge, kEdx, kAvx2Bit, 7}, {kSse42, kAvx2}},
         {{kSandyBridge, kEdx, kAvx2Bit, 3}, {kSse42, kNoAvx}},  // the system drops the AVX state
+        {{kSandyBridge, kEdx, kAvx2Bit, 5}, {kSse42, kNoAvx}},  // or the SSE state
         {{kSandyBridge ^ kOsxsave, kEdx, kAvx2Bit, 7}, {kSse42, kNoAvx}},
     };
     for (const auto& [words, level] : cases) EXPECT_EQ(DecodeSimdLevel(words), level);
