@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <chrono>
 #include <iomanip>
 #include <sstream>
+#include <thread>
 #include <variant>
 
 #include "host/image_cases.h"
@@ -150,7 +152,6 @@ TEST(Pipeline, AFaultyFileGivesItsStatus) {
 }
 
 TEST(Pipeline, EachStageTakesTheSizeAndFormatOfTheOneBefore) {
-    host::SetLogLevel(2);
     CameraFile({"CFA", "SuperBinning", "Sharpen", "SuperBinning"})
         .Set("SuperBinning", "Scale", "2000")
         .Install("SN1");
@@ -166,15 +167,31 @@ TEST(Pipeline, EachStageTakesTheSizeAndFormatOfTheOneBefore) {
                   std::tuple(width / 4, 12U, ZT_ISP_PIXEL_RGB8));
         EXPECT_EQ(out.bytes, shrink.Run(sharpen.Run(shrink.Run(demosaic.Run(mosaic)))).bytes);
     }
-    // Each stage's line gives what the stage was given.
+}
+
+TEST(Pipeline, EachStagesLineGivesWhatTheStageWasGiven) {
+    host::SetLogLevel(2);
+    CameraFile({"CFA", "SuperBinning", "Sharpen"})
+        .Set("SuperBinning", "Scale", "2000")
+        .Install("SN1");
+    {
+        Handle pipeline = Open();
+        // The lines of the frame alone then fit the log's queue.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (host::ReadLog().find("InitByConfig success") == std::string::npos) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pipeline.Run(host::Scene(ZT_ISP_PIXEL_BAYER_GB12, 48, 40));
+    }
     const std::string log = host::ReadLog();
-    for (const char* input : {"nWidth.48., nHeight.48., PixelType.1100012.",
-                              "nWidth.48., nHeight.48., PixelType.2180014.",
-                              "nWidth.24., nHeight.24., PixelType.2180014.",
-                              "nWidth.24., nHeight.24., PixelType.2180014."}) {
-        EXPECT_THAT(log,
-                    ContainsRegex(std::string("Pipeline.Process success, enPrcType.0x00000001., ") +
-                                  input));
+    size_t position = 0;
+    for (const char* input : {"nWidth[48], nHeight[40], PixelType[1100012]",
+                              "nWidth[48], nHeight[40], PixelType[2180014]",
+                              "nWidth[24], nHeight[20], PixelType[2180014]"}) {
+        position = log.find(
+            std::string("[Pipeline]Process success, enPrcType[0x00000001], ") + input, position);
+        EXPECT_NE(position, std::string::npos) << input;
     }
 }
 
