@@ -43,6 +43,18 @@ TEST(Logger, WritesTheLineFormat) {
                  "     Solution:\r\n"));
 }
 
+// Levels above 4 are queued but not written.
+TEST(Logger, NamesTheLevelOfEachLine) {
+    const std::string log = Logged([] {
+        for (const int32_t level : {1, 2, 3, 0, 4, 5}) kLog.Write(Message{"|", level});
+    });
+    std::string words;
+    for (size_t start = 0; start < log.size(); start = log.find('\n', start) + 1) {
+        words += log.substr(start, 8) + "/";
+    }
+    EXPECT_EQ(words, "Error   /Warning /Info    /Info    /Info    /");
+}
+
 TEST(Logger, CutsALongMessageAndKeepsItsEnding) {
     const std::string log = Logged([] { kLog.Write(Info("%s"), std::string(5000, 'x').c_str()); });
     EXPECT_EQ(log.size(), 1023U);
