@@ -106,6 +106,12 @@ TEST(CfaModule, RefusesBadFormatsAndPassesOnTheLibrarysStatuses) {
     EXPECT_EQ(handle.Get("Version").stInteger.nCurValue, 0x08A02B2E);
     EXPECT_EQ(handle.TryProcess(ZT_ISP_PRC_IMAGE, nullptr), kApiErrArgument);
     EXPECT_EQ(handle.TryRun(host::Scene(ZT_ISP_PIXEL_MONO8, 16, 16)), kApiErrUnsupported);
+    // The formats are checked before the buffers.
+    const Frame mono = host::Scene(ZT_ISP_PIXEL_MONO8, 16, 16);
+    std::vector<uint8_t> rgb(16 * 16 * 3);
+    ZT_ISP_IMAGE_PARAM shortMono = host::ImageParam(16, 16, ZT_ISP_PIXEL_MONO8,
+                                                    std::span(mono.bytes).first(1), std::span(rgb));
+    EXPECT_EQ(handle.TryProcess(ZT_ISP_PRC_IMAGE, shortMono), kApiErrUnsupported);
     EXPECT_EQ(handle.TryRun(host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 18, 16)), kErrImageSize);
     handle.Set("Method", 6);
     EXPECT_EQ(handle.TryRun(mosaic), kErrRange);
@@ -239,6 +245,19 @@ TEST(CfaModule, LetsNoCameraFileOverrideTheDataType) {
     const Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 32, 16);
     EXPECT_EQ(Handle(ZT_ISP_TYPE_PIPELINE, 32, 16, "Model;SN1").Run(mosaic).bytes,
               Handle(ZT_ISP_TYPE_CFA, 32, 16).Run(mosaic).bytes);
+}
+
+// The phase goes before the camera's own keys, so a file may give another.
+TEST(CfaModule, LetsACameraFileSetThePhase) {
+    CameraFile({"CFA"})
+        .Add("CFA", R"(<Integer Name="Phase"><AlgorithmIndex>0x03010002</AlgorithmIndex>
+                       <CurValue>0</CurValue><DefaultValue>0</DefaultValue>
+                       <MinValue>0</MinValue><MaxValue>3</MaxValue></Integer>)")
+        .Install("SN1");
+    Frame mosaic = host::Scene(ZT_ISP_PIXEL_BAYER_RG8, 32, 16);
+    const Frame result = Handle(ZT_ISP_TYPE_PIPELINE, 32, 16, "Model;SN1").Run(mosaic);
+    mosaic.pixelType = ZT_ISP_PIXEL_BAYER_GR8;
+    EXPECT_EQ(result.bytes, Handle(ZT_ISP_TYPE_CFA, 32, 16).Run(mosaic).bytes);
 }
 
 TEST(DdsModule, KeepsAConstantColourInEveryFormatWhenThereIsNoNoise) {
