@@ -56,6 +56,9 @@ TEST(EnhanceModule, PassesTheLibrarysRefusalsOn) {
     EXPECT_EQ(sharpen.TryProcess(ZT_ISP_PRC_LUT_GEN, ZT_ISP_LUT_GEN_PARAM{}), kApiErrUnsupported);
     sharpen.Set("Radius", 22);
     EXPECT_EQ(sharpen.TryRun(Step(0, 0)), kErrRange);
+    // The keys go before the pixel type is read: a sized format that no library knows.
+    const Frame packed{kSide, kSide, 0x010C0004, std::vector<uint8_t>(kSide * kSide * 3 / 2)};
+    EXPECT_EQ(sharpen.TryRun(packed), kErrRange);
     EXPECT_EQ(Handle::TryCreate(ZT_ISP_TYPE_CONTRAST, 7, kSide), kErrCreateParam);
 }
 
@@ -146,6 +149,14 @@ TEST(EnhanceModule, OnlyTheLutStageRunsWithoutARegionKey) {
     Handle pipeline(ZT_ISP_TYPE_PIPELINE, kSide, kSide, "Model;SN1");
     // Contrast takes the halves to 60 and 140.
     EXPECT_THAT(AtStep(pipeline.Run(Step(80, 120)), 1), ElementsAre(195, 195, 195, 115, 115, 115));
+
+    // Listed after the region, the table is not loaded.
+    CameraFile({"LUT"})
+        .Remove("LUT", "LUT")
+        .Add("LUT", "<String Name='LUT'><FileName>./inverse.bin</FileName></String>")
+        .Install("SN3");
+    EXPECT_EQ(Handle(ZT_ISP_TYPE_PIPELINE, kSide, kSide, "Model;SN3").TryRun(Step(80, 120)),
+              kErrNullPointer);
 
     CameraFile({"Contrast"}).Remove("Contrast", "ROIRect").Install("SN2");
     EXPECT_EQ(Handle(ZT_ISP_TYPE_PIPELINE, kSide, kSide, "Model;SN2").TryRun(Step(80, 120)),
