@@ -131,6 +131,12 @@ TEST(DenoiseModule, TheProfileIsLoadedWhenSetOrFirstNeededAndThenKept) {
 
 TEST(DenoiseModule, RefusesWhatItCannotDenoiseWith) {
     Handle handle(ZT_ISP_TYPE_SPATIAL_DENOISE, 32, 32);
+    // Without "NoiseProfile.bin": the profile is loaded after the keys and before the pixel type.
+    const Frame packed{32, 32, 0x010C0004, std::vector<uint8_t>(32 * 32 * 3 / 2)};
+    EXPECT_EQ(handle.TryRun(packed), kApiErrFile);
+    handle.Set("RGBStrengthLumSD", 101);
+    EXPECT_EQ(handle.TryRun(packed), kErrRange);
+    handle.Set("RGBStrengthLumSD", 100);
     const auto runWith = [&](std::vector<uint8_t> file, size_t length) {
         file.resize(length);
         host::WriteFile("p.bin", file);
@@ -235,6 +241,11 @@ TEST(DenoiseModule, EstimationChecksItsRecordAndTellsTheNeedOfSmallBuffers) {
     EXPECT_EQ(step(), kApiErrUnsupported);
     record.enPixelType = ZT_ISP_PIXEL_MONO12;
     EXPECT_EQ(step(), kApiErrBufferSize);
+    // The keys go before the pixel type is read: a sized format that no library knows.
+    record.enPixelType = 0x010C0004;
+    record.nWidth = 8;
+    estimation.handle.Set("BayerNoiseThreshold", 4096);
+    EXPECT_EQ(step(), kErrRange);
     record.pUSBNoiseProfile = nullptr;
     EXPECT_EQ(step(), kApiErrArgument);
 }
