@@ -147,6 +147,9 @@ TEST(LscModule, ChecksTheCalibrationRecord) {
 TEST(LscModule, TheFirstFrameToFindTheFileLoadsItForGood) {
     Handle handle(ZT_ISP_TYPE_LSC, 0, 0);
     EXPECT_EQ(handle.TryRun(Gray(32, 32, 50)), kApiErrFile);
+    // The file comes before the instance, which reads the pixel type.
+    const Frame packed{32, 32, 0x010C0004, std::vector<uint8_t>(32 * 32 * 3 / 2)};
+    EXPECT_EQ(handle.TryRun(packed), kApiErrFile);
     host::WriteFile("double.bin", GainMap::Flat(32, 32, 2 * kUnitGain).Samples());
     host::WriteFile("unit.bin", GainMap::Flat(32, 33, kUnitGain).Samples());
     handle.Set("LSCCalib", std::string("double.bin"));
@@ -157,6 +160,8 @@ TEST(LscModule, TheFirstFrameToFindTheFileLoadsItForGood) {
     EXPECT_THAT(handle.Run(Gray(16, 20, 50)).bytes, Each(100));
     EXPECT_THAT(handle.Run(Gray(64, 16, 50)).bytes, Each(100));
     EXPECT_EQ(handle.TryRun(Gray(32, 33, 50)), kApiErrFile);
+    EXPECT_EQ(handle.TryRun(Frame{32, 34, 0x010C0004, std::vector<uint8_t>(32 * 34 * 3 / 2)}),
+              kApiErrFile);
     EXPECT_EQ(handle.TryRun(Gray(15, 32, 50)), kErrImageSize);
 }
 
