@@ -279,6 +279,23 @@ TEST(ColorModule, StagesCheckBuffersAndFormats) {
         EXPECT_EQ(param.nDstBufLen, 384U);
         EXPECT_EQ(handle.Run(frame).pixelType, ZT_ISP_PIXEL_BGR8);
     }
+
+    // The keys, then the files, then the pixel type: a missing curve and a sized format that no
+    // library knows, then an indexed Float as well.
+    const Frame packed{16, 8, 0x010C0004, std::vector<uint8_t>(16 * 8 * 3 / 2)};
+    const char* const indexedFloat =
+        "<Float Name='F'><AlgorithmIndex>0x03050102</AlgorithmIndex><CurValue>1</CurValue>"
+        "<MinValue>0</MinValue><MaxValue>2</MaxValue></Float>";
+    for (const auto& [ispType, stage] :
+         {std::pair(ZT_ISP_TYPE_CCM, "CCM"), std::pair(ZT_ISP_TYPE_CLUT, "CLUT")}) {
+        Handle handle(ispType, 16, 8);
+        handle.Set("GammaType", ZT_ISP_GAMMA_USER_CURVE);
+        EXPECT_EQ(handle.TryRun(packed), kApiErrFile) << stage;
+        CameraFile({stage}).Set(stage, "GammaType", "2").Add(stage, indexedFloat).Install("SN1");
+        EXPECT_EQ(Handle(ZT_ISP_TYPE_PIPELINE, 16, 8, "Model;SN1").TryRun(frame),
+                  kApiErrUnsupported)
+            << stage;
+    }
 }
 
 TEST(ColorModule, PurpleFringingFollowsItsKeysAndRegion) {
