@@ -296,6 +296,9 @@ TEST(ColorModule, StagesCheckBuffersAndFormats) {
                   kApiErrUnsupported)
             << stage;
     }
+    Handle fringes(ZT_ISP_TYPE_PURPLE_FRINGING, 16, 8);
+    fringes.Set("KernelSize", 102);
+    EXPECT_EQ(fringes.TryRun(packed), kErrRange);
 }
 
 TEST(ColorModule, PurpleFringingFollowsItsKeysAndRegion) {
