@@ -1,6 +1,8 @@
 // The colour stages and calibrations, through the exports.
+#include <array>
 #include <cstring>
 #include <functional>
+#include <numeric>
 
 #include "host/color_chart.h"
 #include "support/host.h"
@@ -165,6 +167,21 @@ TEST(ColorModule, CalibrationsRefuseBadRecords) {
                            {[](auto&) {}, [](auto& param) { param.nPairNum = 1001; }});
     EXPECT_THAT(host::ReadLog(), HasSubstr("KRAISP_COLOR_Process failed, PrcType[8], "
                                            "nRet[0x00000000], CalibStatus error[-1]"));
+
+    // The bounds themselves are taken: a whole curve of 256 levels, and 1000 pairs.
+    std::array<uint16_t, 256> identity{};
+    std::iota(identity.begin(), identity.end(), uint16_t{0});
+    host::CcmCalibration curved;
+    curved.param.enGammaType = ZT_ISP_GAMMA_USER_CURVE;
+    curved.param.pGammaCurve = identity.data();
+    curved.param.nGammaCurveLen = 512;
+    EXPECT_EQ(Handle(ZT_ISP_TYPE_CCM_CALIB, 8, 8).TryProcess(ZT_ISP_PRC_CCM_CALIB, curved.param),
+              kOk);
+    std::vector<uint8_t> colours(3 * 1000);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint8_t>(i * 7 % 251);
+    ZT_ISP_SIXAXIS_CALIB_PARAM most{colours.data(), colours.data(), 1000, 1};
+    EXPECT_EQ(Handle(ZT_ISP_TYPE_SIXAXIS_CALIB, 8, 8).TryProcess(ZT_ISP_PRC_SIXAXIS_CALIB, most),
+              kOk);
 }
 
 // Ten noisy charts make 240 patches, the most that a calibration handle is made for.
