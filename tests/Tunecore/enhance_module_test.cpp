@@ -71,6 +71,11 @@ TEST(EnhanceModule, EveryStageReportsABadRecordInItsOwnWords) {
         ZT_ISP_IMAGE_PARAM param = host::ImageParam(src, dst);
         EXPECT_EQ(stage.TryProcess(ZT_ISP_PRC_IMAGE, param), kApiErrBufferSize);
         EXPECT_EQ(param.nDstBufLen, src.bytes.size());
+        // A short source is found first, and leaves the record alone.
+        param = host::ImageParam(src, dst);
+        --param.nSrcBufLen;
+        EXPECT_EQ(stage.TryProcess(ZT_ISP_PRC_IMAGE, param), kApiErrBufferSize);
+        EXPECT_EQ(param.nDstBufLen, 0U);
     }
     Frame unknown = src;
     unknown.pixelType = 0x123;
