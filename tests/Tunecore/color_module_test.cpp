@@ -248,6 +248,10 @@ TEST(ColorModule, KeepsACurveUntilAnotherLoadsAndRefusesAShortOne) {
         EXPECT_EQ(handle.TryRun(deep), kApiErrFile);
         handle.Set("ImageBit", 40);
         EXPECT_EQ(handle.TryRun(deep), kErrRange);
+        // An unused curve is not measured.
+        handle.Set("ImageBit", 12);
+        handle.Set("GammaType", ZT_ISP_GAMMA_NONE);
+        EXPECT_EQ(handle.TryRun(deep), kOk);
     }
     const std::string log = host::ReadLog();
     EXPECT_THAT(log,
