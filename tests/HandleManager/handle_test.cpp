@@ -88,6 +88,45 @@ TEST(Handle, EachTypeServesOnlyItsOwnProcessTypes) {
     for (uint32_t type = 0x20001; type <= 0x2000C; ++type) check(type, {1});
 }
 
+// Each type reads one category of the tree: a key of it is there, a key of a neighbour is not.
+TEST(Handle, EachTypeReadsTheParametersOfItsCategory) {
+    struct Case {
+        uint32_t ispType;
+        const char* own;
+        const char* foreign;
+    };
+    const Case cases[] = {
+        {0x10001, "BayerNoiseThreshold", "Gain"},
+        {0x10002, "BayerNoiseThreshold", "Gain"},
+        {0x10003, "KeepWhiteBalance", "SmoothFactor"},
+        {0x10004, "SmoothFactor", "KeepWhiteBalance"},
+        {0x10005, "KeepWhiteBalance", "SmoothFactor"},
+        {0x10006, "Tonal", "ROIWidth"},
+        {0x10007, "PadCoef", "LSCCalib"},
+        {0x10008, "ROIWidth", "LUT"},
+        {0x20001, "Gain", "BayerNoiseThreshold"},
+        {0x20002, "ColorSaturation", "CLUTSize"},
+        {0x20003, "CLUTSize", "Tonal"},
+        {0x20004, "Tonal", "CLUTSize"},
+        {0x20005, "FilterType", "PointNum"},
+        {0x20006, "Amount", "Factor"},
+        {0x20007, "Factor", "Amount"},
+        {0x20008, "LUT", "ROIWidth"},
+        {0x20009, "PointNum", "FilterType"},
+        {0x2000A, "EdgeThreshold", "Factor"},
+        {0x2000B, "Scale", "Amount"},
+        {0x2000C, "LSCCalib", "PadCoef"},
+    };
+    for (const Case& c : cases) {
+        const Handle handle(c.ispType, 64, 48);
+        ZT_ISP_PARAM_VALUE value{};
+        EXPECT_EQ(ZT_ISP_GetValue(handle.Raw(), c.own, &value, sizeof(value)), 0U)
+            << std::hex << c.ispType;
+        EXPECT_EQ(ZT_ISP_GetValue(handle.Raw(), c.foreign, &value, sizeof(value)), 0x80000004U)
+            << std::hex << c.ispType;
+    }
+}
+
 TEST(Handle, OneMadeWithoutTheLogLeavesTheOthersShareAlone) {
     const std::string home = std::getenv("PIXTUNE_HOME");
     setenv("PIXTUNE_HOME", std::string(256, 'h').c_str(), 1);  // too long for a log folder
