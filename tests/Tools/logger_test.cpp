@@ -29,8 +29,8 @@ std::string Logged(Body body) {
 
 TEST(Logger, WritesTheLineFormat) {
     const std::string log = Logged([] {
-        kLog.Write(Error("a[%d] b[0x%08x] c[%x] d[%f] e[%s]%3s|", 12), -5, kApiErrFile, -1, 0.25F,
-                   static_cast<const char*>(nullptr), "", "spare");
+        kLog.Write(Error("a[%d] b[0x%08x] c[%x] d[%f] e[%s] f[%04x]%3s|", 12), -5, kApiErrFile, -1,
+                   0.25F, static_cast<const char*>(nullptr), 0x2A, "", "spare");
     });
     EXPECT_THAT(log,
                 MatchesRegex(
@@ -39,7 +39,7 @@ TEST(Logger, WritesTheLineFormat) {
         log,
         EndsWith("  DevID:Camera  Source-Line:Pixtune.dll(Source-L0012)  ProcessName:tools_tests(" +
                  std::to_string(getpid()) +
-                 ")     Description:a[-5] b[0x8000000f] c[ffffffff] d[0.250000] e[]   |"
+                 ")     Description:a[-5] b[0x8000000f] c[ffffffff] d[0.250000] e[] f[002a]   |"
                  "     Solution:\r\n"));
 }
 
@@ -117,12 +117,13 @@ TEST(Logger, FallsBackToAPrivateFolderButNotToAnOpenOne) {
 }
 
 TEST(LogFile, RotatesOnceALineReachesFiveMebibytes) {
+    // The first line ends a byte short of 5 MiB, the second exactly on it.
     host::WriteFile("ZtISPLog/Tunelog_00.log", std::string((5 << 20) - 6, '.'));
     host::WriteFile("ZtISPLog/Tunelog_01.log", std::string("oldest"));
     LogFile file;
     ASSERT_EQ(file.Open(fs::current_path()), kOk);
-    for (const char* line : {"first", "second", "third"}) file.Write(line);
-    EXPECT_THAT(host::ReadFile("ZtISPLog/Tunelog_01.log"), EndsWith(".firstsecond"));
+    for (const char* line : {"first", "x", "third"}) file.Write(line);
+    EXPECT_THAT(host::ReadFile("ZtISPLog/Tunelog_01.log"), EndsWith(".firstx"));
     EXPECT_EQ(host::ReadLog(), "third");
 }
 
