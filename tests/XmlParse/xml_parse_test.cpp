@@ -87,8 +87,9 @@ std::string Describe(const ParamItem& item) {
             number(value.stEnum.nCurValue);
             number(value.stEnum.nDefaultValue);
             text << " - - entries";
-            for (uint32_t i = 0; i < value.stEnum.nEntryNum; ++i)
+            for (uint32_t i = 0; i < value.stEnum.nEntryNum; ++i) {
                 number(value.stEnum.nEntryValue[i]);
+            }
             break;
         case ParamType::kIntegerArray: values(value.stIntegerArray); break;
         case ParamType::kFloatArray: floats(value.stFloatArray); break;
