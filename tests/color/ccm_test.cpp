@@ -109,6 +109,45 @@ TEST(Ccm, GammaFollowsEveryChangeOfCurveAndDepth) {
         [&](CpuPath) { EXPECT_TRUE(SameSamples(instance.Run(kProcessCcm, in, ramp), expected)); });
 }
 
+// Built curves: entry i is the curve at x = i x (1 / L), in single precision, rounded half up.
+template <class T>
+void ExpectBuiltCurves(Instance& instance, int depth, KRAISP_DATA_TYPE type) {
+    const auto srgb = [](float x, float full) {
+        if (x < 0.0031308F) return x * 12.92F * full;
+        return (std::pow(x, 0.41666666F) * 1.055F - 0.055F) * full;
+    };
+    const auto power = [](float exponent) {
+        return [exponent](float x, float full) { return std::pow(x, exponent) * full; };
+    };
+    const std::pair<KRAISP_COLOR_GAMMA, std::function<float(float, float)>> curves[] = {
+        {{nullptr, 0, kGammaLinearToSrgb}, srgb},
+        {{nullptr, 0.45F, kGammaUserValue}, power(0.45F)},
+        {{nullptr, 2.2F, kGammaUserValue}, power(2.2F)},
+    };
+    const int max = MaxSample(depth);
+    const auto full = static_cast<float>(max);
+    const float step = 1.0F / full;
+    const auto levels = test::Image<T, 3>::Generate(max + 1, 1, [&](int x, int, int c) {
+        return c == 0 ? x : c == 1 ? max - x : x / 2;
+    });
+    for (const auto& [gamma, curve] : curves) {
+        const auto expected = test::Image<T, 3>::Generate(max + 1, 1, [&](int x, int, int c) {
+            const float entry = curve(static_cast<float>(levels.At(x, 0, c)) * step, full) + 0.5F;
+            return std::min(static_cast<int>(entry), max);
+        });
+        auto in = Stage(type, depth, DiagonalMatrix(1024));
+        in.stGamma = gamma;
+        EXPECT_TRUE(SameSamples(instance.Run(kProcessCcm, in, levels), expected))
+            << "depth " << depth << ", type " << gamma.enGammaType;
+    }
+}
+
+TEST(Ccm, GammaTablesHoldTheRoundedCurveAtEveryDepth) {
+    Instance instance;
+    ExpectBuiltCurves<uint8_t>(instance, 8, kRgb8);
+    for (const int depth : {10, 12, 14, 16}) ExpectBuiltCurves<uint16_t>(instance, depth, kRgb16);
+}
+
 TEST(Ccm, TypeNoneAppliesAndReportsTheIdentity) {
     Instance instance;
     const auto image = Image8::Random(40, 2, 0, 255);

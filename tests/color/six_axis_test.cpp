@@ -44,6 +44,17 @@ TEST(SixAxis, MovesTheColoursOfEachAxis) {
     EXPECT_EQ(instance.Map(kProcessSixAxisCalculate, faded, {{20, 10, 10}}),
               (Colors{{20, 10, 10}}));
     EXPECT_EQ(instance.Map(kProcessSixAxisLookup, faded, {{20, 10, 10}}), (Colors{{20, 11, 11}}));
+
+    // Yellow's turn of 2^-20 short of a level moves the largest and the middle channel by just
+    // under one level, up or down: both cut toward zero, in fixed point and in floats.
+    SixAxisSettings shy = AllAxes({0, 1});
+    shy[5].Tonal = -(1 - 0x1p-20F);
+    const Colors yellowish = {{200, 101, 100}, {101, 200, 100}};
+    test::ForEachCpuPath([&](CpuPath) {
+        for (const ProcessType mode : {kProcessSixAxisCalculate, kProcessSixAxisLookup}) {
+            EXPECT_EQ(instance.Map(mode, Stage(shy), yellowish), yellowish);
+        }
+    });
 }
 
 // Red's saturation s lowers green and blue by trunc((1 - s) (200 - 40)) and trunc((1 - s) 10). Near
