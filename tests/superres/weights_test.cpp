@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "fixed_point.h"
+#include "four_tap.h"
 #include "kraisp_superres.h"
 #include "phase_weights.h"
 #include "support/image.h"
@@ -27,6 +28,95 @@ TEST(SuperResWeights, HaveTheirClosedForms) {
     const float outer = (sum - std::sqrt(2 - sum * sum)) / 4;
     EXPECT_THAT(PhaseWeights(-1.5F, {kLanczos, 2000}),
                 Near({outer, sum / 2 - outer, sum / 2 - outer, outer + 1 - sum}));
+}
+
+// The phase rule at the first tap x0, worked step by step in single precision: the kernel, as
+// much of the sine basis as cancels its first moment, the cosine basis with the coefficient that
+// sets the noise gain to 1000 / Scale, and a last weight that makes the sum 1.
+TapWeights PhaseRuleByHand(float x0, Interpolation method, int scale) {
+    constexpr float kPi = 3.1415927F;
+    constexpr float kEpsilon = 1.1920929e-7F;
+    const auto kernel = [&](float x) -> float {
+        const float m = std::abs(x);
+        if (m >= 2) return 0;
+        if (method == kLanczos) {
+            const float a = kPi * x;
+            return (2 * std::sin(a) * std::sin(0.5F * a) + kEpsilon) / (a * a + kEpsilon);
+        }
+        const float cube = m * (m * m);
+        return m < 1 ? 1.5F * cube - 2.5F * (m * m) + 1 : -0.5F * cube + 2.5F * (m * m) - 4 * m + 2;
+    };
+    // Angles are formed in double and rounded once.
+    const auto quarterWave = [](float x) { return static_cast<float>(1.5707963267948966 * x); };
+    const auto halfWave = [](float x) { return static_cast<float>(3.141592653589793 * x); };
+    const auto sine = [&](float x) {
+        if (std::abs(x) >= 2) return 0.0F;
+        return 0.6666667F * std::sin(quarterWave(x)) + 0.33333334F * std::sin(halfWave(x));
+    };
+    const auto cosine = [&](float x) {
+        if (std::abs(x) >= 2) return 0.0F;
+        return 0.5F * std::cos(quarterWave(x)) + 0.5F * std::cos(halfWave(x));
+    };
+
+    float kernelMoment = 0;
+    float sineMoment = 0;
+    float cosineMoment = 0;
+    for (int j = 0; j < kTaps; ++j) {
+        const float x = x0 + static_cast<float>(j);
+        kernelMoment += kernel(x) * x;
+        sineMoment += sine(x) * x;
+        cosineMoment += cosine(x) * x;
+    }
+    const float c = sineMoment == 0 ? 0 : -(kernelMoment / sineMoment);
+    const float d = sineMoment == 0 ? 0 : -(cosineMoment / sineMoment);
+    TapWeights w{};
+    TapWeights b{};
+    for (int j = 0; j < kTaps; ++j) {
+        const float x = x0 + static_cast<float>(j);
+        w[j] = sine(x) * c + kernel(x);
+        b[j] = sine(x) * d + cosine(x);
+    }
+
+    const float target = 1000.0F / static_cast<float>(scale);
+    float quadratic = 0;
+    float linear = 0;
+    float constant = 0;
+    for (int j = 0; j < kTaps; ++j) {
+        quadratic += b[j] * b[j];
+        linear += 2 * w[j] * b[j];
+        constant += w[j] * w[j];
+    }
+    constant -= target;
+    const float discriminant = linear * linear - 4 * quadratic * constant;
+    const float lambda = discriminant >= 0 && quadratic > 0
+                             ? (std::sqrt(discriminant) - linear) / (2 * quadratic)
+                             : 0;
+    TapWeights weights{};
+    for (int j = 0; j < 3; ++j) weights[j] = b[j] * lambda + w[j];
+    weights[3] = ((1 - weights[0]) - weights[1]) - weights[2];
+    return weights;
+}
+
+// Every entry of a table, bit for bit: its position, the phase there and the weights of that phase.
+TEST(SuperResWeights, EveryEntryFollowsThePhaseRuleToTheLastBit) {
+    constexpr int kSide = 997;
+    for (const Interpolation method : {kBicubic, kLanczos}) {
+        for (const int scale : {1001, 1193, 1370, 1500, 2000, 2457, 2800}) {
+            const int outputs = ScaledSize({kSide, kSide}, scale).nWidth;
+            for (int i = 0; i < outputs; ++i) {
+                const float r =
+                    (static_cast<float>(i) + 0.5F) * static_cast<float>(scale) * 0.001F - 0.5F;
+                const int t = static_cast<int>(r);
+                const float phase = t > 0 && t <= kSide - 3 ? r - static_cast<float>(t) : 0;
+                const SourcePosition<float> position = Locate4Tap(i, scale, kSide);
+                ASSERT_EQ(position.firstTap, std::clamp(t, 1, kSide - 3) - 1) << scale << ", " << i;
+                ASSERT_EQ(position.phase, phase) << scale << ", " << i;
+                ASSERT_EQ(PhaseWeights(-(phase + 1), {method, scale}),
+                          PhaseRuleByHand(-(phase + 1), method, scale))
+                    << "method " << method << ", " << scale << ", entry " << i;
+            }
+        }
+    }
 }
 
 TEST(SuperResWeights, BicubicOnesAreCentredAndHaveTheNoiseGainOfBinning) {
