@@ -66,9 +66,12 @@ public:
         }
         if (length < 2 * lead_) return sum / inside;
         if (position >= lead_ && position < length - lead_) return sum / total_;
-        const float mass =
-            masses_[position < lead_ ? position + offCentre_ : length - 1 - position];
-        return std::min(255, static_cast<int>(sum * (1 / mass)));
+        return std::min(255, static_cast<int>(sum * BorderScale(position, length)));
+    }
+
+    // The reciprocal of the mass inside the line, for an output within a border of it.
+    [[nodiscard]] float BorderScale(int position, int length) const {
+        return 1 / masses_[position < lead_ ? position + offCentre_ : length - 1 - position];
     }
 
 private:
@@ -123,6 +126,21 @@ TEST(Blur, EqualsTheConvolutionAtSizesAroundItsBordersAndVectors) {
         for (int side = 1; side <= 49; ++side) {
             ExpectConvolution(Image<uint8_t>::Random(side, 19, 0, 255, side), radius);
             ExpectConvolution(Image<uint8_t>::Random(19, side, 0, 255, side), radius);
+        }
+    }
+}
+
+// Border outputs are truncated products, so the last bit of the mass they divide by shows in some.
+TEST(Blur, DividesItsBordersByTheGaussianMassInside) {
+    constexpr int kLength = 64;
+    for (int radius = 1; radius <= kMaxRadius; ++radius) {
+        const BlurCascade cascade(radius);
+        const Convolution line(radius);
+        const int lead = cascade.Lead();
+        for (int x = 0; x < kLength; ++x) {
+            if (x >= lead && x < kLength - lead) continue;
+            ASSERT_EQ(cascade.Scale(x + lead, kLength), line.BorderScale(x, kLength))
+                << "radius " << radius << ", output " << x;
         }
     }
 }

@@ -45,6 +45,25 @@ TEST(Contrast, StretchesEveryRowButTheFirstAboutTheMean) {
     ExpectHalves<uint16_t>(kMono16, 200, {40000, 50000}, {30000, 60000});
 }
 
+// The table is worked in single precision with k = Factor x 0.01F. For Factor 120 k is just under
+// 1.2, so 75 on a ramp of mean 127.5 comes to 12.0000038 rather than to just under 12.
+TEST(Contrast, TheTableIsWorkedInSinglePrecision) {
+    const auto ramp = Image<uint8_t>::Generate(256, 8, [](int x, int) { return x; });
+    for (const int factor : {1, 120, 240, 10000}) {
+        const float gain = static_cast<float>(factor) * 0.01F;
+        const auto expected = Image<uint8_t>::Generate(256, 8, [&](int x, int y) {
+            const auto level = static_cast<float>(x);
+            const float stretched = std::clamp(level + (level - 127.5F) * gain, 0.0F, 255.0F);
+            return y == 0 ? x : static_cast<int>(stretched);
+        });
+        const auto result = Stretch(ramp, kMono8, factor);
+        EXPECT_TRUE(SameSamples(result, expected)) << "factor " << factor;
+        if (factor == 120) {
+            EXPECT_EQ(result.At(75, 1), 12);
+        }
+    }
+}
+
 TEST(Contrast, PackedChannelsShareOneMean) {
     const auto src = Image<uint8_t, 3>::Generate(9, 8, [](int, int, int c) { return 80 + 20 * c; });
     const auto expected = Image<uint8_t, 3>::Generate(

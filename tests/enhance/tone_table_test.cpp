@@ -33,6 +33,33 @@ protected:
         }
     }
 
+    // Entry i step by step in single precision: the line turned about its pivot and clamped,
+    // then the power, each with half a level added before it is clamped and truncated.
+    template <class T>
+    void ExpectWorkedCurves(KRAISP_DATA_TYPE type, int storedScale) {
+        const struct {
+            float contrast;
+            float brightness;
+            float gamma;
+        } curves[] = {{0, 0, 0.45F}, {0.3F, -0.2F, 0.7F}, {-0.6F, 0.5F, 1.6F}, {1, -1, 2.2F}};
+        for (const auto& [contrast, brightness, gamma] : curves) {
+            const Image<T> table = Generate<T>(
+                {.fGamma = gamma, .fContrast = contrast, .fLum = brightness, .lut_type = type});
+            const auto max = static_cast<float>(table.Width() - 1);
+            const float half = max / 2;
+            const float slope = std::tan((44 * contrast + 45) * 0.017453292F);
+            for (int i = 0; i < table.Width(); ++i) {
+                const float line = (static_cast<float>(i) - (1 - brightness) * half) * slope +
+                                   half * (brightness + 1) + 0.5F;
+                const float powered =
+                    std::pow(std::clamp(line, 0.0F, max) * (1 / max), gamma) * max + 0.5F;
+                ASSERT_EQ(table.At(i, 0),
+                          static_cast<int>(std::clamp(powered, 0.0F, max)) * storedScale)
+                    << "type " << type << ", contrast " << contrast << ", entry " << i;
+            }
+        }
+    }
+
     template <class T, int Channels = 1>
     void ExpectLookUp(KRAISP_DATA_TYPE type, int storedScale = 1) {
         const int max = MaxSample(DescribeDataType(type).depth);
@@ -64,6 +91,12 @@ TEST_F(ToneTable, FollowsThePowerCurveAtEveryDepth) {
     ExpectPowerCurve<uint16_t>(kBayerRg12, 1);
     ExpectPowerCurve<uint16_t>(kMono14, 1);
     ExpectPowerCurve<uint16_t>(kMono16, 1);
+
+    ExpectWorkedCurves<uint8_t>(kMono8, 1);
+    ExpectWorkedCurves<uint16_t>(kBayerGb10, 4);
+    ExpectWorkedCurves<uint16_t>(kMono12, 1);
+    ExpectWorkedCurves<uint16_t>(kMono14, 1);
+    ExpectWorkedCurves<uint16_t>(kBayerBg16, 1);
 }
 
 TEST_F(ToneTable, ContrastTurnsTheLineAndBrightnessMovesIt) {
@@ -83,14 +116,21 @@ TEST_F(ToneTable, ContrastTurnsTheLineAndBrightnessMovesIt) {
 }
 
 TEST_F(ToneTable, GenerationChecksItsArgumentsAndStillReportsTheLength) {
+    constexpr float kEpsilon = std::numeric_limits<float>::epsilon();  // the smallest gamma
     const struct {
         KRAISP_ENHANCE_LUTGEN_IN in;
         Status status;
     } cases[] = {
-        {{1.2e-7F, 1, -1, kMono12}, kOk},          {{INFINITY, -1, 1, kMono12}, kOk},
-        {{0, 0, 0, kMono12}, kErrArgument},        {{1, 1.0001F, 0, kMono12}, kErrArgument},
-        {{1, 0, -1.0001F, kMono12}, kErrArgument}, {{NAN, 0, 0, kMono12}, kErrArgument},
-        {{1, NAN, 0, kMono12}, kErrArgument},      {{1, 0, NAN, kMono12}, kErrArgument},
+        {{1.2e-7F, 1, -1, kMono12}, kOk},
+        {{INFINITY, -1, 1, kMono12}, kOk},
+        {{kEpsilon, 0, 0, kMono12}, kOk},
+        {{std::nextafter(kEpsilon, 0.0F), 0, 0, kMono12}, kErrArgument},
+        {{0, 0, 0, kMono12}, kErrArgument},
+        {{1, 1.0001F, 0, kMono12}, kErrArgument},
+        {{1, 0, -1.0001F, kMono12}, kErrArgument},
+        {{NAN, 0, 0, kMono12}, kErrArgument},
+        {{1, NAN, 0, kMono12}, kErrArgument},
+        {{1, 0, NAN, kMono12}, kErrArgument},
     };
     for (const auto& [in, status] : cases) {
         std::vector<std::byte> table(8192 + 1);
