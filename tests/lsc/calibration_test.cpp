@@ -115,6 +115,30 @@ TEST(LscCalibration, PaddingContinuesTheSlopeAndSaturates) {
     const Tables narrow(5, 3);
     LSC_MeasureSections(field.ConstView(), {{5, 2, 0}, {3, 2, 0}}, 2, narrow.views);
     EXPECT_THAT(narrow.Row(0), ElementsAre(0, 100, 400, 30000, 59600));
+
+    // So is one inner column, while the rows continue their slope: 2 x 100 - 130 above, and
+    // 2 x 130 - 100 below, at the corners too.
+    const Tables column(3, 4);
+    LSC_MeasureSections(field.ConstView(), {{3, 2, 0}, {4, 2, 0}}, 2, column.views);
+    EXPECT_THAT(column.Row(0), ElementsAre(70, 70, 70));
+    EXPECT_THAT(column.Row(1), ElementsAre(100, 100, 100));
+    EXPECT_THAT(column.Row(2), ElementsAre(130, 130, 130));
+    EXPECT_THAT(column.Row(3), ElementsAre(160, 160, 160));
+}
+
+// Entries of 0 and 1 divide as 1, and at 8 bits (9 fraction bits) such a gain need not saturate.
+TEST(LscCalibration, ADarkSectionTakesTheTargetAsItsGain) {
+    const Tables tables(5, 4);
+    for (int phase = 0; phase < kPhases; ++phase) {
+        for (int y = 0; y < 4; ++y) std::fill_n(tables.views[phase].Row(y), 5, 100);
+    }
+    *tables.views[0].Pixel(0, 0) = 0;
+    *tables.views[0].Pixel(1, 1) = 1;
+    *tables.views[0].Pixel(3, 2) = 200;
+    LSC_ComputeGains({{5, 64, 0}, {4, 64, 0}}, {kBayerRg8, kMethodCentre, 0, 9}, tables.views);
+    EXPECT_THAT(tables.Row(0), ElementsAre(51200, 512, 512, 512, 512));
+    EXPECT_THAT(tables.Row(1), ElementsAre(512, 51200, 512, 512, 512));
+    EXPECT_THAT(tables.Row(2), ElementsAre(512, 512, 512, 256, 512));
 }
 
 TEST(LscCalibration, TheMapIsBilinearBetweenSectionCentres) {
