@@ -176,6 +176,42 @@ TEST(Clut, EvaluatesEveryColourInTheOrderThatFixesItsBits) {
     }
 }
 
+// The lookup of deep samples in single precision, in the order that fixes its bits: along red
+// first, then green, then blue. Samples above the depth count as its largest value.
+Image16 TrilinearByHand(const KRAISP_COLOR_CLUT_IN& in, const Image16& image) {
+    const int n = in.nCLUTSize;
+    const int max = MaxSample(in.ImageBit);
+    const auto top = static_cast<float>(max);
+    const float perLevel = 1.0F / top;
+    const float perUnit = 1.0F / static_cast<float>(in.nCLUTScale);
+    const auto lerp = [](float from, float to, float fraction) {
+        return from + (to - from) * fraction;
+    };
+    return Image16::Generate(image.Width(), image.Height(), [&](int x, int y, int c) {
+        Rgb<int> low{};
+        Rgb<int> high{};
+        Rgb<float> fraction{};
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto level = static_cast<float>(std::min<int>(image.At(x, y, axis), max));
+            const float at = level * perLevel * static_cast<float>(n - 1);
+            low[axis] = static_cast<int>(at);
+            high[axis] = std::min(low[axis] + 1, n - 1);
+            fraction[axis] = at - static_cast<float>(low[axis]);
+        }
+        const auto node = [&](int red, int green, int blue) {
+            return static_cast<float>(in.pCLUT[((c * n + red) * n + green) * n + blue]);
+        };
+        const auto alongRed = [&](int green, int blue) {
+            return lerp(node(low[0], green, blue), node(high[0], green, blue), fraction[0]);
+        };
+        const auto alongGreen = [&](int blue) {
+            return lerp(alongRed(low[1], blue), alongRed(high[1], blue), fraction[1]);
+        };
+        const float value = lerp(alongGreen(low[2]), alongGreen(high[2]), fraction[2]) * perUnit;
+        return static_cast<int>(std::clamp(value * top, 0.0F, top));
+    });
+}
+
 TEST(Clut, InterpolatesAndClampsDeepSamples) {
     Instance instance;
     for (const int depth : {10, 12, 14, 16}) {
@@ -185,7 +221,7 @@ TEST(Clut, InterpolatesAndClampsDeepSamples) {
         image.At(0, 0, kRed) = image.At(0, 0, kGreen) = image.At(0, 0, kBlue) = 65535;
         const auto in = Stage(nodes, kRgb16, depth);
         const auto result = instance.Run(kProcessClutLookup, in, image);
-        ExpectTrilinear(result, image, in, max * 1e-5);
+        EXPECT_TRUE(SameSamples(result, TrilinearByHand(in, image))) << "depth " << depth;
         test::ForEachCpuPath([&](CpuPath) {
             const auto swapped = instance.Run(kProcessClutCalculate, Stage(nodes, kBgr16, depth),
                                               SwapRedAndBlue(image));
