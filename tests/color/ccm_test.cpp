@@ -211,6 +211,10 @@ TEST(Ccm, RefusesBadRecordsWithoutWriting) {
                          in.stGamma = {nullptr, kNan, kGammaUserValue};
                      }}});
     EXPECT_EQ(instance.Process(kProcessCcm, valid, KRAISP_IMAGE{}), kErrNullPointer);
+    // The destination is looked at only once the record has passed.
+    auto deep = valid;
+    deep.ImageBit = 12;
+    EXPECT_EQ(instance.Process(kProcessCcm, deep, KRAISP_IMAGE{}), kErrRange);
     EXPECT_TRUE(Unwritten(result));
 }
 

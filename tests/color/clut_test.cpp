@@ -329,6 +329,22 @@ TEST(Clut, RefusesBadRecordsWithoutWriting) {
     ExpectRefusals(instance, kProcessClutLookup, valid, result.Describe(kRgb8),
                    {{kErrNullPointer, [](auto& in) { in.pCLUT = nullptr; }},
                     {kErrNullPointer, [](auto& in) { in.stImage.pPlane[0] = nullptr; }},
+                    // Two faults at once give the status of the earlier check.
+                    {kErrNullPointer,
+                     [](auto& in) {
+                         in.pCLUT = nullptr;
+                         in.stImage.enDataType = kRgb8Planar;
+                     }},
+                    {kErrRange,
+                     [](auto& in) {
+                         in.stImage.enDataType = kRgb8Planar;
+                         in.stImage.pPlane[0] = nullptr;
+                     }},
+                    {kErrNullPointer,
+                     [](auto& in) {
+                         in.stImage.pPlane[0] = nullptr;
+                         in.ImageBit = 10;
+                     }},
                     {kErrNullPointer, [](auto& in) { in.stGamma.enGammaType = kGammaUserCurve; }},
                     {kErrRange, [](auto& in) { in.stImage.enDataType = kRgb8Planar; }},
                     {kErrRange, [](auto& in) { in.stImage.nWidth = 5; }},
