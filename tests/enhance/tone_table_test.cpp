@@ -169,6 +169,13 @@ TEST_F(ToneTable, RefusesATableThatDoesNotSuitTheImage) {
     EXPECT_EQ(apply(nullptr, 8192, kMono12), kErrNullPointer);
     EXPECT_EQ(apply(table.data(), 2048, kMono12), kErrNullPointer);
     EXPECT_EQ(apply(table.data(), 8194, kMono12), kErrNullPointer);
+
+    // The table's type is checked before the image's size.
+    const Image<uint16_t> narrow(7, 8);
+    const KRAISP_ENHANCE_LUTAPPLY_IN in{
+        narrow.Describe(kMono12), {0, 0, 7, 8}, table.data(), 8192, kMono14};
+    EXPECT_EQ(enhancer.Process(kProcessLutApply, in, KRAISP_ENHANCE_IMAGE_OUT{in.image}),
+              kErrDataType);
 }
 
 }  // namespace
