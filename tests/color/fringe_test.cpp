@@ -210,7 +210,22 @@ TEST(Fringe, RefusesBadRecordsWithoutWriting) {
                     {kErrImageStride, [](auto& in) { in.stImage.nStride[0] += 4; }},
                     {kErrRegion, [](auto& in) { in.stROI.nWidth = 7; }},
                     {kErrRegion, [](auto& in) { in.stROI.nY = 8; }},
-                    {kErrKernelSize, [](auto& in) { in.stROI.nHeight = 8; }}});
+                    {kErrKernelSize, [](auto& in) { in.stROI.nHeight = 8; }},
+                    // Two faults at once give the status of the earlier check.
+                    {kErrDataType,
+                     [](auto& in) {
+                         in.stImage.enDataType = kRgb16;
+                         in.stImage.pPlane[0] = nullptr;
+                     }},
+                    {kErrImageNull,
+                     [](auto& in) {
+                         in.stImage.enDataType = kRgb8Planar;
+                         in.stImage.nHeight = 17;
+                     }},
+                    {kErrImageStride, [](auto& in) {
+                         in.stImage.nStride[0] += 4;
+                         in.stROI.nWidth = 7;
+                     }}});
     instance.Set(kKeyKernelSize, 4);
     EXPECT_EQ(instance.Process(kProcessPurpleFringe, valid, out), kErrKernelSize);
     EXPECT_TRUE(Unwritten(result));
