@@ -147,6 +147,21 @@ TEST(ClutCalibration, FitsMorePatchesThanASmallGridHasNodes) {
         ASSERT_EQ(fit.Run(), kOk);
         EXPECT_LE(fit.WorstNode(std::identity()), 1);
     }
+
+    // With 13 nodes a side every third node of the identity lies 2/3 of the way to the next
+    // level, and loses the 2/3.
+    Calibration fit(colors, colors, 13);
+    fit.in.nBitDepth = 12;
+    ASSERT_EQ(fit.Run(), kOk);
+    int index = 0;
+    ForEachInCube(13, [&](const Rgb<int>& node) {
+        for (int c = 0; c < 3; ++c) {
+            if (node[c] % 3 == 2) {
+                EXPECT_EQ(fit.nodes[c * Cube(13) + index], node[c] * 1024 / 12);
+            }
+        }
+        ++index;
+    });
 }
 
 TEST(ClutCalibration, DropsThePatchOfAConflictThatAsksForMore) {
