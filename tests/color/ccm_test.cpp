@@ -130,7 +130,9 @@ void ExpectBuiltCurves(Instance& instance, int depth, KRAISP_DATA_TYPE type) {
     const auto levels = test::Image<T, 3>::Generate(max + 1, 1, [&](int x, int, int c) {
         return c == 0 ? x : c == 1 ? max - x : x / 2;
     });
-    for (const auto& [gamma, curve] : curves) {
+    for (const auto& kind : curves) {
+        const KRAISP_COLOR_GAMMA& gamma = kind.first;
+        const auto& curve = kind.second;
         const auto expected = test::Image<T, 3>::Generate(max + 1, 1, [&](int x, int, int c) {
             const float entry = curve(static_cast<float>(levels.At(x, 0, c)) * step, full) + 0.5F;
             return std::min(static_cast<int>(entry), max);
