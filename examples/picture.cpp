@@ -7,8 +7,9 @@
 namespace demo {
 
 void SavePng(const std::filesystem::path& path, const Picture& picture) {
-    if (stbi_write_png(path.string().c_str(), kWidth, kHeight, 3, picture.data(), 3 * kWidth) ==
-        0) {
+    constexpr int kUndenoised = 2;
+    if (stbi_write_png(path.string().c_str(), kWidth - kUndenoised, kHeight - kUndenoised, 3,
+                       picture.data(), 3 * kWidth) == 0) {
         throw std::runtime_error("cannot write " + path.string());
     }
 }
